@@ -1,0 +1,62 @@
+#pragma once
+// The preference store as a file: every record in memory, saved as one JSON
+// object to `prefs.json` in the player's data folder. Saves are atomic
+// (temp file, fsync, rename), so a crash leaves either the old or the new
+// complete file on disk.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/prefs.h"
+
+namespace game {
+
+enum class RecordKind { Integer, Text };
+
+// A key the game knows and the kind of value it holds. A stored value of the
+// wrong kind under a known key reads as absent; keys the game does not know
+// are kept untouched and written back on the next save.
+struct KnownKey {
+  std::string_view key;
+  RecordKind kind;
+};
+
+using WarningSink = std::function<void(std::string_view message)>;
+
+class PrefsFileStore final : public PreferenceStore {
+ public:
+  // Reads `file` if it exists. A missing file is a first launch. A file that
+  // cannot be used (unreadable, not JSON, not an object, larger than 1 MiB)
+  // is renamed aside to `<file>.bad-<unix time>`, the store starts empty and
+  // one warning goes to `warn`. Never throws for a bad file.
+  PrefsFileStore(std::filesystem::path file, std::span<const KnownKey> known, WarningSink warn);
+  ~PrefsFileStore() override;
+  PrefsFileStore(const PrefsFileStore&) = delete;
+  PrefsFileStore& operator=(const PrefsFileStore&) = delete;
+
+  std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
+  bool has(std::string_view key) const override;
+  void setInt(std::string_view key, std::int32_t value) override;
+  void setText(std::string_view key, std::string_view value) override;
+
+  // True when a write changed a record since the last successful save.
+  bool dirty() const;
+  // Writes the file atomically when dirty. On failure (full disk, read-only
+  // folder) warns once, keeps the records in memory and stays dirty, so a
+  // later save may still succeed. Returns whether the file is up to date.
+  bool saveIfDirty();
+
+  const std::filesystem::path& file() const;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+// The player's data folder: $XDG_DATA_HOME/tapsum, else ~/.local/share/tapsum.
+std::filesystem::path defaultDataDir();
+
+}  // namespace game
