@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ class PrefsFileStore final : public PreferenceStore {
   bool saveIfDirty();
 
   const std::filesystem::path& file() const;
+  // The stored value of `key` as text (an integer in decimal), or nullopt
+  // when there is no record; for the headless console.
+  std::optional<std::string> describe(std::string_view key) const;
 
  private:
   struct Impl;

@@ -1,0 +1,61 @@
+#include "app/game_session.h"
+
+#include <vector>
+
+#include "levels/level_controller.h"
+#include "runtime/scene_error.h"
+#include "shell/records.h"
+#include "shell/scene_paths.h"
+
+namespace game {
+
+namespace {
+
+std::vector<KnownKey> knownKeys() {
+  std::vector<KnownKey> keys;
+  for (const auto& k : records::kAll) keys.push_back({k.key, k.isText ? RecordKind::Text : RecordKind::Integer});
+  return keys;
+}
+
+std::filesystem::path prefsFile(const Options& options) {
+  std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
+  return dir / "prefs.json";
+}
+
+}  // namespace
+
+void registerGameComponents(ComponentRegistry& registry) { registerLevelComponents(registry); }
+
+GameSession::GameSession(const Options& options, WarningSink warn)
+    : options_(options),
+      random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
+      catalogue_(options.scenesDir) {
+  static const std::vector<KnownKey> keys = knownKeys();
+  prefs_ = std::make_unique<PrefsFileStore>(prefsFile(options), keys, std::move(warn));
+  registerGameComponents(registry_);
+  runtime_ = std::make_unique<Runtime>(catalogue_, registry_, Runtime::Services{*prefs_, random_, audio_, nullptr});
+  runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
+
+  // Every scene is checked at launch, so a broken file is reported now with
+  // its name rather than when a player reaches it.
+  std::vector<std::string> paths = catalogue_.scenePaths();
+  if (paths.empty()) throw StartupError("no scene files in " + catalogue_.dir().string() + "/Scenes");
+  try {
+    for (const std::string& path : paths) runtime_->check(path);
+  } catch (const SceneError& e) {
+    throw StartupError(e.what());
+  }
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::openFirstScene() {
+  std::string first = options_.scene ? *options_.scene : std::string(scenes::kStart);
+  try {
+    runtime_->open(first);
+  } catch (const SceneError& e) {
+    throw StartupError(e.what());
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+// Everything one run of the game owns: the player's records, the random
+// source, audio, the scene catalogue, the registered components and the
+// runtime that plays them.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "platform/component_registry.h"
+#include "runtime/prefs_store.h"
+#include "runtime/random_source.h"
+#include "runtime/runtime.h"
+#include "runtime/scene_catalogue.h"
+#include "runtime/silent_audio.h"
+
+namespace game {
+
+// A start-up failure a person can act on: a broken scene file, a bad setting.
+class StartupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class GameSession {
+ public:
+  // Opens the records and checks every scene file. Throws StartupError.
+  GameSession(const Options& options, WarningSink warn);
+  ~GameSession();
+
+  // Opens the first scene: --scene, or the start scene. Throws StartupError.
+  void openFirstScene();
+  // Saves the records if they changed; false when the save failed (warned).
+  bool save() { return prefs_->saveIfDirty(); }
+
+  Runtime& runtime() { return *runtime_; }
+  PrefsFileStore& prefs() { return *prefs_; }
+  SilentAudio& audio() { return audio_; }
+  const Options& options() const { return options_; }
+
+ private:
+  Options options_;
+  std::unique_ptr<PrefsFileStore> prefs_;
+  PcgRandom random_;
+  SilentAudio audio_;
+  SceneCatalogue catalogue_;
+  ComponentRegistry registry_;
+  std::unique_ptr<Runtime> runtime_;
+};
+
+void registerGameComponents(ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// The audio system: sound sources play clips through it, and its global
+// listener pause silences everything and stays in force across scenes.
+#include <string_view>
+
+namespace game {
+
+class AudioSystem {
+ public:
+  virtual ~AudioSystem() = default;
+  virtual void setPaused(bool paused) = 0;
+  virtual bool paused() const = 0;
+  // Starts the named clip. While paused nothing is heard.
+  virtual void play(std::string_view clip) = 0;
+};
+
+}  // namespace game

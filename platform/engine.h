@@ -1,0 +1,39 @@
+#pragma once
+// The engine as game code sees it: scene loads by path, lookups of shown
+// objects, delayed calls by name, quitting, and the shared services.
+#include <string_view>
+
+namespace game {
+
+class AdSdk;
+class AudioSystem;
+class Component;
+class GameObject;
+class PreferenceStore;
+class RandomSource;
+
+class Engine {
+ public:
+  virtual ~Engine() = default;
+
+  // Replaces the current scene with the one at `path` at the end of the
+  // current frame. From the request on, the leaving scene gets no more taps,
+  // handler calls, updates or delayed calls.
+  virtual void loadScene(std::string_view path) = 0;
+  // A shown object (it and all its ancestors shown) by hierarchy path such as
+  // "Canvas/Panel/Button1/rast1text", or by its own name; null when none.
+  virtual GameObject* find(std::string_view path) = 0;
+  virtual GameObject* findByName(std::string_view name) = 0;
+  // Calls `target`'s handler `handler` after `seconds` of game time. Each
+  // request fires on its own; requests die with their scene.
+  virtual void invokeLater(Component& target, std::string_view handler, double seconds) = 0;
+  // Ends the application once the current frame is over; records are saved.
+  virtual void quit() = 0;
+
+  virtual PreferenceStore& prefs() = 0;
+  virtual RandomSource& random() = 0;
+  virtual AudioSystem& audio() = 0;
+  virtual AdSdk& ads() = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,340 @@
+#include "runtime/scene_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "runtime/scene_error.h"
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::uintmax_t kMaxSceneFileBytes = 4u << 20;
+
+[[noreturn]] void fail(const std::string& file, const std::string& what) { throw SceneError(file + ": " + what); }
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Line and column of a byte offset, for parse errors a person can find.
+std::string positionOf(std::string_view text, std::size_t byte) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+class ObjectReader {
+ public:
+  ObjectReader(const std::string& file, const json& value, std::string where)
+      : file_(file), value_(value), where_(std::move(where)) {
+    if (!value_.is_object()) error("must be a JSON object");
+  }
+
+  [[noreturn]] void error(const std::string& what) const { fail(file_, where_ + ": " + what); }
+
+  const json* take(const char* key) {
+    seen_.insert(key);
+    auto it = value_.find(key);
+    return it == value_.end() ? nullptr : &*it;
+  }
+
+  std::string string(const char* key, bool required) {
+    const json* v = take(key);
+    if (!v) {
+      if (required) error(std::string("missing \"") + key + "\"");
+      return {};
+    }
+    if (!v->is_string()) error(std::string("\"") + key + "\" must be a text");
+    return v->get<std::string>();
+  }
+
+  std::optional<float> number(const char* key, float low, float high) {
+    const json* v = take(key);
+    if (!v) return std::nullopt;
+    if (!v->is_number()) error(std::string("\"") + key + "\" must be a number");
+    double d = v->get<double>();
+    if (!(d >= low && d <= high)) {
+      std::ostringstream os;
+      os << "\"" << key << "\" must lie between " << low << " and " << high;
+      error(os.str());
+    }
+    return static_cast<float>(d);
+  }
+
+  std::optional<bool> boolean(const char* key) {
+    const json* v = take(key);
+    if (!v) return std::nullopt;
+    if (!v->is_boolean()) error(std::string("\"") + key + "\" must be true or false");
+    return v->get<bool>();
+  }
+
+  std::optional<Color> color(const char* key) {
+    std::string text = string(key, false);
+    if (text.empty() && !value_.contains(key)) return std::nullopt;
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+      error(std::string("\"") + key + "\" must be a colour like \"#rrggbb\" or \"#rrggbbaa\"");
+    }
+    std::uint8_t parts[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+      int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
+      if (hi < 0 || lo < 0) error(std::string("\"") + key + "\" has a character that is not a hex digit");
+      parts[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return Color{parts[0], parts[1], parts[2], parts[3]};
+  }
+
+  // Every key the file gives must be one the game reads: a typo is an error,
+  // not a silently ignored setting.
+  void finish() const {
+    for (auto it = value_.begin(); it != value_.end(); ++it) {
+      if (!seen_.count(it.key())) error("unknown key " + inQuotes(it.key()));
+    }
+  }
+
+ private:
+  const std::string& file_;
+  const json& value_;
+  std::string where_;
+  std::set<std::string, std::less<>> seen_;
+};
+
+Look readLook(const std::string& file, const json& value, const std::string& where) {
+  ObjectReader r(file, value, where + ": look");
+  Look look;
+  look.fill = r.color("fill");
+  look.border = r.color("border");
+  if (auto v = r.number("radius", 0, 320)) look.radius = *v;
+  if (auto c = r.color("color")) look.textColor = *c;
+  if (auto v = r.number("size", 4, 200)) look.textSize = *v;
+  if (auto b = r.boolean("bold")) look.bold = *b;
+  if (r.take("align")) {
+    std::string align = r.string("align", true);
+    if (align == "left") {
+      look.align = TextAlign::Left;
+    } else if (align == "center") {
+      look.align = TextAlign::Center;
+    } else if (align == "right") {
+      look.align = TextAlign::Right;
+    } else {
+      r.error("\"align\" must be \"left\", \"center\" or \"right\"");
+    }
+  }
+  r.finish();
+  return look;
+}
+
+ObjectSpec readObject(const std::string& file, const json& value, std::size_t index) {
+  std::string where = "object " + std::to_string(index + 1);
+  ObjectReader r(file, value, where);
+  ObjectSpec spec;
+  spec.source = file;
+  spec.path = r.string("path", true);
+  where = "object " + inQuotes(spec.path);
+  ObjectReader named(file, value, where);  // same checks, messages naming the path
+  if (std::string bad = checkScenePath(spec.path); !bad.empty()) named.error("bad path: " + bad);
+  spec.name = spec.path.substr(spec.path.rfind('/') + 1);
+
+  named.take("path");
+  if (auto shown = named.boolean("shown")) spec.shown = *shown;
+  if (const json* rect = named.take("rect")) {
+    if (!rect->is_array() || rect->size() != 4 || !std::all_of(rect->begin(), rect->end(), [](const json& v) {
+          return v.is_number();
+        })) {
+      named.error("\"rect\" must be [x, y, width, height]");
+    }
+    Rect out{(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(), (*rect)[3].get<float>()};
+    if (!(out.w >= 0 && out.h >= 0)) named.error("\"rect\" width and height must not be negative");
+    spec.rect = out;
+  }
+  if (const json* look = named.take("look")) spec.look = readLook(file, *look, where);
+  if (const json* text = named.take("text")) {
+    if (!text->is_string()) named.error("\"text\" must be a text");
+    spec.text = text->get<std::string>();
+  }
+  if (const json* image = named.take("image")) {
+    ObjectReader ir(file, *image, where + ": image");
+    spec.fill = ir.number("fill", 0, 1).value_or(1.0f);
+    ir.finish();
+  }
+  if (const json* animator = named.take("animator")) {
+    ObjectReader ar(file, *animator, where + ": animator");
+    spec.speed = ar.number("speed", -100, 100).value_or(1.0f);
+    ar.finish();
+  }
+  if (named.take("sound")) spec.sound = named.string("sound", true);
+  if (const json* components = named.take("components")) {
+    if (!components->is_array()) named.error("\"components\" must be a list");
+    for (std::size_t i = 0; i < components->size(); ++i) {
+      ObjectReader cr(file, (*components)[i], where + ": component " + std::to_string(i + 1));
+      ComponentSpec c;
+      c.type = cr.string("type", true);
+      if (const json* fields = cr.take("fields")) {
+        if (!fields->is_object()) cr.error("\"fields\" must be a JSON object");
+        c.fields = *fields;
+      }
+      cr.finish();
+      spec.components.push_back(std::move(c));
+    }
+  }
+  if (const json* tap = named.take("tap")) {
+    if (!tap->is_array() || tap->empty()) named.error("\"tap\" must be a non-empty list of handler names");
+    for (const json& h : *tap) {
+      if (!h.is_string() || h.get<std::string>().empty()) named.error("\"tap\" must list handler names as texts");
+      spec.tap.push_back(h.get<std::string>());
+    }
+  }
+  named.finish();
+  return spec;
+}
+
+std::string readWholeFile(const std::filesystem::path& path, const std::string& shown) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) fail(shown, "cannot read the file (" + ec.message() + ")");
+  if (size > kMaxSceneFileBytes) fail(shown, "file is larger than 4 MiB");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(shown, "cannot open the file");
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!in) fail(shown, "cannot read the file");
+  return text;
+}
+
+}  // namespace
+
+std::string checkScenePath(std::string_view path) {
+  if (path.empty()) return "the path is empty";
+  if (path.front() == '/') return "the path must be relative";
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "the path has a control character";
+    if (c == '\\') return "the path has a backslash";
+  }
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (part.empty()) return "the path has an empty part";
+    if (part == "." || part == "..") return "the path has a \".\" or \"..\" part";
+    start = end + 1;
+  }
+  return {};
+}
+
+namespace {
+
+json parseJson(std::string_view text, const std::string& file) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    fail(file, "not valid JSON at " + positionOf(text, e.byte == 0 ? 0 : e.byte - 1));
+  }
+}
+
+// Appends the objects of one parsed file to `out`. Scenes may list pieces in
+// "include"; those are returned through `includes` (null for a piece).
+void addObjects(const json& doc, const std::string& file, SceneTemplate& out, std::vector<std::string>* includes) {
+  ObjectReader top(file, doc, includes ? "scene" : "piece");
+  if (includes) {
+    if (const json* inc = top.take("include")) {
+      if (!inc->is_array()) top.error("\"include\" must be a list of piece paths");
+      for (const json& p : *inc) {
+        if (!p.is_string()) top.error("\"include\" must list piece paths as texts");
+        includes->push_back(p.get<std::string>());
+      }
+    }
+  }
+  const json* objects = top.take("objects");
+  if (!objects || !objects->is_array()) top.error("needs an \"objects\" list");
+  top.finish();
+
+  std::unordered_map<std::string, int> index;
+  for (std::size_t i = 0; i < out.objects.size(); ++i) index.emplace(out.objects[i].path, static_cast<int>(i));
+  for (std::size_t i = 0; i < objects->size(); ++i) {
+    ObjectSpec spec = readObject(file, (*objects)[i], i);
+    if (auto same = index.find(spec.path); same != index.end()) {
+      fail(file, "object " + inQuotes(spec.path) + ": the path is used twice (here and in " +
+                     out.objects[same->second].source + ")");
+    }
+    auto slash = spec.path.rfind('/');
+    if (slash != std::string::npos) {
+      auto parent = index.find(spec.path.substr(0, slash));
+      if (parent == index.end()) {
+        fail(file, "object " + inQuotes(spec.path) + ": its parent " + inQuotes(spec.path.substr(0, slash)) +
+                       " must come before it");
+      }
+      spec.parent = parent->second;
+    }
+    index.emplace(spec.path, static_cast<int>(out.objects.size()));
+    out.objects.push_back(std::move(spec));
+  }
+}
+
+}  // namespace
+
+SceneTemplate parseScene(std::string_view text, std::string_view scenePath, const std::string& file,
+                         const PieceReader& readPiece) {
+  SceneTemplate scene;
+  scene.scenePath = std::string(scenePath);
+  scene.file = file;
+  json doc = parseJson(text, file);
+  std::vector<std::string> includes;
+  // Pieces come first, so the scene's own objects may hang below theirs.
+  if (doc.is_object() && doc.contains("include")) {
+    SceneTemplate probe;
+    ObjectReader top(file, doc, "scene");
+    if (const json* inc = top.take("include"); inc && inc->is_array()) {
+      for (const json& p : *inc) {
+        if (!p.is_string()) top.error("\"include\" must list piece paths as texts");
+        std::string piece = p.get<std::string>();
+        if (std::string bad = checkScenePath(piece); !bad.empty()) {
+          fail(file, "include " + inQuotes(piece) + ": " + bad);
+        }
+        auto [pieceFile, pieceText] = readPiece(piece);
+        addObjects(parseJson(pieceText, pieceFile), pieceFile, scene, nullptr);
+      }
+    }
+  }
+  addObjects(doc, file, scene, &includes);
+  return scene;
+}
+
+SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath) {
+  if (std::string bad = checkScenePath(scenePath); !bad.empty()) {
+    throw SceneError("scene " + inQuotes(scenePath) + ": " + bad);
+  }
+  std::filesystem::path file = dir / (std::string(scenePath) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    throw SceneError("scene " + inQuotes(scenePath) + ": no scene file " + file.string());
+  }
+  std::string shown = file.string();
+  PieceReader readPiece = [&](const std::string& piece) {
+    std::filesystem::path pieceFile = dir / (piece + ".json");
+    if (!std::filesystem::is_regular_file(pieceFile, ec)) {
+      fail(shown, "include " + inQuotes(piece) + ": no piece file " + pieceFile.string());
+    }
+    return std::pair{pieceFile.string(), readWholeFile(pieceFile, pieceFile.string())};
+  };
+  return parseScene(readWholeFile(file, shown), scenePath, shown, readPiece);
+}
+
+}  // namespace game
