@@ -1,0 +1,400 @@
+#include "runtime/prefs_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Anything bigger is not a prefs file we wrote; refuse it before reading.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
+// Saving re-serialises unknown values recursively; a hostile file nested a
+// million levels deep would blow the stack there, so it counts as unusable.
+constexpr int kMaxDepth = 100;
+
+// Ints the game reads live unboxed so the per-frame path never touches json;
+// everything else we don't understand is kept verbatim for the next save.
+using Value = std::variant<std::int32_t, std::string, Json>;
+
+struct DepthExceeded {};
+
+// Transparent, so lookups by string_view build no std::string on the way.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+template <typename T>
+using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+Value toValue(Json&& j) {
+  if (j.is_number_integer()) {
+    if (j.is_number_unsigned()) {
+      auto u = j.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+        return static_cast<std::int32_t>(u);
+      }
+    } else {
+      auto i = j.get<std::int64_t>();
+      if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
+        return static_cast<std::int32_t>(i);
+      }
+    }
+    return std::move(j);
+  }
+  if (j.is_string()) return std::move(j.get_ref<std::string&>());
+  return std::move(j);
+}
+
+Json toJson(const Value& v) {
+  return std::visit([](const auto& x) { return Json(x); }, v);
+}
+
+enum class ReadResult { Ok, Missing, Unusable };
+
+// Reads the whole file with a size cap. `why` says what was wrong for the
+// warning when the result is Unusable.
+ReadResult readCapped(const std::filesystem::path& file, std::string& out, std::string& why) {
+  // O_NONBLOCK so a FIFO dropped at our path cannot hang the launch.
+  int fd;
+  do {
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+    why = "could not be opened (" + errnoText(errno) + ")";
+    return ReadResult::Unusable;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    why = "could not be examined (" + errnoText(errno) + ")";
+    ::close(fd);
+    return ReadResult::Unusable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = "is not a regular file";
+    ::close(fd);
+    return ReadResult::Unusable;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    why = "is larger than 1 MiB (" + std::to_string(st.st_size) + " bytes)";
+    ::close(fd);
+    return ReadResult::Unusable;
+  }
+  // The file may still grow while we read; the cap holds regardless.
+  out.resize(kMaxFileBytes + 1);
+  std::size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = "could not be read (" + errnoText(errno) + ")";
+      ::close(fd);
+      return ReadResult::Unusable;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got > kMaxFileBytes) {
+    why = "is larger than 1 MiB";
+    return ReadResult::Unusable;
+  }
+  out.resize(got);
+  return ReadResult::Ok;
+}
+
+// Renames without ever replacing an existing file; falls back to a check
+// first where the filesystem has no RENAME_NOREPLACE.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+  return errno;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Close and report; after this the destructor has nothing to do.
+  int close() {
+    int fd = std::exchange(fd_, -1);
+    // Linux frees the descriptor even on EINTR, and the data is already
+    // fsynced, so only real errors count.
+    if (::close(fd) != 0 && errno != EINTR) return errno;
+    return 0;
+  }
+
+ private:
+  int fd_;
+};
+
+int fsyncRetrying(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+// Temp file, fsync, rename, fsync the folder: a crash leaves either the old
+// file or the new one, never half of one. Returns what failed, or empty.
+std::string writeAtomically(const std::filesystem::path& file, std::string_view text) {
+  std::filesystem::path dir = file.parent_path();
+  if (!dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "could not create folder " + dir.string() + ": " + ec.message();
+  }
+  std::string tmp = file.string() + ".tmp-" + std::to_string(::getpid());
+  auto fail = [&](std::string what, int err) {
+    ::unlink(tmp.c_str());
+    return what + ": " + errnoText(err);
+  };
+
+  int raw;
+  do {
+    raw = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  } while (raw < 0 && errno == EINTR);
+  if (raw < 0) return "could not create " + tmp + ": " + errnoText(errno);
+  Fd fd(raw);
+
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd.get(), p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("could not write " + tmp, errno);
+    }
+    if (n == 0) return fail("could not write " + tmp, ENOSPC);
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (int err = fsyncRetrying(fd.get())) return fail("could not flush " + tmp, err);
+  if (int err = fd.close()) return fail("could not close " + tmp, err);
+  if (::rename(tmp.c_str(), file.c_str()) != 0) {
+    return fail("could not replace " + file.string(), errno);
+  }
+
+  // Without this the rename itself may not survive a power cut.
+  std::string dirName = dir.empty() ? std::string(".") : dir.string();
+  int d;
+  do {
+    d = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (d < 0 && errno == EINTR);
+  if (d < 0) return "could not open folder " + dirName + " to flush it: " + errnoText(errno);
+  Fd dirFd(d);
+  int err = fsyncRetrying(dirFd.get());
+  if (err != 0 && err != EINVAL) return "could not flush folder " + dirName + ": " + errnoText(err);
+  return {};
+}
+
+}  // namespace
+
+struct PrefsFileStore::Impl {
+  std::filesystem::path file;
+  KeyMap<RecordKind> known;
+  KeyMap<Value> records;
+  WarningSink warn;
+  bool dirty = false;
+  // Set after a failed save, so a run of failures warns only once.
+  bool failing = false;
+  // An unusable file is still at our path: never replace it unseen.
+  bool saveBlocked = false;
+  std::string blockedWhy;
+
+  Impl(std::filesystem::path f, std::span<const KnownKey> keys, WarningSink w)
+      : file(std::move(f)), warn(std::move(w)) {
+    for (const KnownKey& k : keys) known.emplace(std::string(k.key), k.kind);
+    load();
+  }
+
+  void say(const std::string& message) const {
+    if (warn) {
+      warn(message);
+    } else {
+      std::cerr << message << '\n';
+    }
+  }
+
+  void load() {
+    std::string text;
+    std::string why;
+    switch (readCapped(file, text, why)) {
+      case ReadResult::Missing:
+        return;
+      case ReadResult::Unusable:
+        return putAside(why);
+      case ReadResult::Ok:
+        break;
+    }
+    if (text.empty()) return putAside("is empty");
+
+    Json doc;
+    try {
+      doc = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxDepth) throw DepthExceeded{};
+        return true;
+      });
+    } catch (const Json::parse_error& e) {
+      return putAside("is not valid JSON (parse error at byte " + std::to_string(e.byte) + ")");
+    } catch (const DepthExceeded&) {
+      return putAside("nests deeper than " + std::to_string(kMaxDepth) + " levels");
+    } catch (const Json::exception& e) {
+      return putAside(std::string("is not valid JSON (") + e.what() + ")");
+    }
+    if (!doc.is_object()) {
+      return putAside(std::string("is not a JSON object (it holds ") + doc.type_name() + ")");
+    }
+    for (auto& [key, value] : doc.items()) records.emplace(key, toValue(std::move(value)));
+  }
+
+  // Keeps the player's unusable file for a bug report instead of losing it.
+  void putAside(const std::string& why) {
+    std::string prefix = "warning: preferences file " + file.string() + " " + why;
+    std::string base = file.string() + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    int err = EEXIST;
+    std::string target;
+    for (int n = 0; n < 1000 && err == EEXIST; ++n) {
+      target = n == 0 ? base : base + "-" + std::to_string(n);
+      err = renameNoReplace(file.string(), target);
+    }
+    if (err == 0) {
+      say(prefix + "; kept it aside as " + target + " and started from defaults");
+      return;
+    }
+    saveBlocked = true;
+    blockedWhy = errnoText(err);
+    say(prefix + "; could not move it aside (" + blockedWhy +
+        "), so started from defaults and will not save over it");
+  }
+
+  const RecordKind* kindOf(std::string_view key) const {
+    auto it = known.find(key);
+    return it == known.end() ? nullptr : &it->second;
+  }
+
+  bool save() {
+    if (!dirty) return true;
+    std::string error;
+    if (saveBlocked) {
+      error = "the unusable file there could not be moved aside (" + blockedWhy + ")";
+    } else {
+      // json objects keep keys sorted, so the file stays diff-friendly.
+      Json doc = Json::object();
+      for (const auto& [key, value] : records) doc[key] = toJson(value);
+      // Replace rather than throw on bad UTF-8 in a text the game wrote.
+      std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace);
+      text += '\n';
+      error = writeAtomically(file, text);
+    }
+    if (!error.empty()) {
+      if (!failing) {
+        say("warning: could not save preferences to " + file.string() + " (" + error +
+            "); keeping them in memory and trying again later");
+      }
+      failing = true;
+      return false;
+    }
+    failing = false;
+    dirty = false;
+    return true;
+  }
+};
+
+PrefsFileStore::PrefsFileStore(std::filesystem::path file, std::span<const KnownKey> known, WarningSink warn)
+    : impl_(new Impl(std::move(file), known, std::move(warn))) {}
+
+PrefsFileStore::~PrefsFileStore() { delete impl_; }
+
+std::int32_t PrefsFileStore::getInt(std::string_view key, std::int32_t fallback) const {
+  auto it = impl_->records.find(key);
+  if (it == impl_->records.end()) return fallback;
+  const auto* i = std::get_if<std::int32_t>(&it->second);
+  if (i == nullptr) return fallback;
+  const RecordKind* kind = impl_->kindOf(key);
+  if (kind != nullptr && *kind != RecordKind::Integer) return fallback;
+  return *i;
+}
+
+bool PrefsFileStore::has(std::string_view key) const {
+  auto it = impl_->records.find(key);
+  if (it == impl_->records.end()) return false;
+  const RecordKind* kind = impl_->kindOf(key);
+  if (kind == nullptr) return true;
+  if (*kind == RecordKind::Integer) return std::holds_alternative<std::int32_t>(it->second);
+  return std::holds_alternative<std::string>(it->second);
+}
+
+void PrefsFileStore::setInt(std::string_view key, std::int32_t value) {
+  auto it = impl_->records.find(key);
+  if (it == impl_->records.end()) {
+    impl_->records.emplace(std::string(key), value);
+  } else {
+    const auto* old = std::get_if<std::int32_t>(&it->second);
+    if (old != nullptr && *old == value) return;
+    it->second = value;
+  }
+  impl_->dirty = true;
+}
+
+// Runs every frame with the current scene name, so the unchanged case must
+// stay a lookup and a compare: no strings built, nothing allocated.
+void PrefsFileStore::setText(std::string_view key, std::string_view value) {
+  auto it = impl_->records.find(key);
+  if (it == impl_->records.end()) {
+    impl_->records.emplace(std::string(key), std::string(value));
+  } else if (auto* old = std::get_if<std::string>(&it->second)) {
+    if (*old == value) return;
+    old->assign(value);
+  } else {
+    it->second = std::string(value);
+  }
+  impl_->dirty = true;
+}
+
+bool PrefsFileStore::dirty() const { return impl_->dirty; }
+
+bool PrefsFileStore::saveIfDirty() { return impl_->save(); }
+
+const std::filesystem::path& PrefsFileStore::file() const { return impl_->file; }
+
+std::filesystem::path defaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are invalid by the XDG rules and would follow the cwd.
+  if (xdg != nullptr && *xdg != '\0' && std::filesystem::path(xdg).is_absolute()) {
+    return std::filesystem::path(xdg) / "tapsum";
+  }
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return std::filesystem::path(home) / ".local" / "share" / "tapsum";
+  return std::filesystem::path(".") / "tapsum-data";
+}
+
+}  // namespace game
