@@ -398,3 +398,15 @@ std::filesystem::path defaultDataDir() {
 }
 
 }  // namespace game
+
+namespace game {
+
+std::optional<std::string> PrefsFileStore::describe(std::string_view key) const {
+  auto it = impl_->records.find(key);
+  if (it == impl_->records.end()) return std::nullopt;
+  if (const auto* i = std::get_if<std::int32_t>(&it->second)) return std::to_string(*i);
+  if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return std::get<Json>(it->second).dump();
+}
+
+}  // namespace game

@@ -1,0 +1,148 @@
+// The frame loop: start before update, delayed calls on game time that die
+// with their scene, taps on shown controls only, and scene loads after which
+// the leaving scene runs nothing more.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.h"
+#include "support/probe_component.h"
+
+namespace game::testing {
+namespace {
+
+class RuntimeTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    useOwnScenes();
+    Probe::log().clear();
+    dir_.write("scenes/Scenes/First.json", R"({"objects": [
+      {"path": "P", "components": [{"type": "Probe", "fields": {"label": "p"}}]},
+      {"path": "Q", "components": [{"type": "Probe", "fields": {"label": "q"}}]},
+      {"path": "Later", "tap": ["later"]},
+      {"path": "Poke", "tap": ["poke"]},
+      {"path": "LeaveThenPoke", "tap": ["leave", "poke"]},
+      {"path": "Hidden", "shown": false},
+      {"path": "Hidden/Button", "tap": ["poke"]},
+      {"path": "Plain"}
+    ]})");
+    dir_.write("scenes/Scenes/Second.json", R"({"objects": [
+      {"path": "S", "components": [{"type": "Probe", "fields": {"label": "s"}}]},
+      {"path": "Poke", "tap": ["poke"]}
+    ]})");
+  }
+  void extraRegistrations(ComponentRegistry& r) override {
+    // Only p and q's scene needs to publish handlers; p's are found first,
+    // so the scene uses one probe's table and a second probe must not clash.
+    r.add("Probe", [](const ComponentContext& c) -> std::unique_ptr<Component> {
+      if (c.object.name() == "Q") return std::make_unique<OtherQuiet>(c);
+      return std::make_unique<Probe>(c);
+    });
+  }
+
+  class OtherQuiet final : public Component {
+   public:
+    explicit OtherQuiet(const ComponentContext& c) : Component(c) {}
+    void bind(SceneBinder& b) override { (void)b.string("label"); }
+    void start() override { Probe::log().push_back("q.start"); }
+    void update() override { Probe::log().push_back("q.update"); }
+  };
+
+  std::size_t count(const std::string& entry) {
+    auto& log = Probe::log();
+    return static_cast<std::size_t>(std::count(log.begin(), log.end(), entry));
+  }
+};
+
+TEST_F(RuntimeTest, StartsEveryComponentOnceBeforeAnyUpdate) {
+  open("Scenes/First");
+  frames(2);
+  std::vector<std::string> expected{"p.start", "q.start", "p.update", "q.update", "p.update", "q.update"};
+  EXPECT_EQ(Probe::log(), expected);
+}
+
+TEST_F(RuntimeTest, EachDelayedCallFiresOnItsOwnAfterItsDelay) {
+  open("Scenes/First");
+  frames(1);
+  ASSERT_EQ(tap("Later"), Runtime::TapResult::Ok);
+  frames(30);
+  ASSERT_EQ(tap("Later"), Runtime::TapResult::Ok);
+  frames(59);
+  EXPECT_EQ(count("p.poke@0"), 0u) << "1.5 s have not passed yet";
+  frames(1);
+  EXPECT_EQ(count("p.poke@0"), 1u) << "the first request fires 90 frames after it was made";
+  frames(29);
+  EXPECT_EQ(count("p.poke@0"), 1u);
+  frames(1);
+  EXPECT_EQ(count("p.poke@0"), 2u) << "requests are never merged";
+}
+
+TEST_F(RuntimeTest, DelayedCallsDieWithTheirScene) {
+  open("Scenes/First");
+  frames(1);
+  tap("Later");
+  tap("LeaveThenPoke");
+  EXPECT_EQ(scenePath(), "Scenes/Second");
+  frames(200);
+  EXPECT_EQ(count("p.poke@0"), 0u);
+  EXPECT_EQ(runtime_->pendingCalls(), 0u);
+}
+
+TEST_F(RuntimeTest, NoHandlerRunsAfterALoadIsRequested) {
+  open("Scenes/First");
+  frames(1);
+  EXPECT_EQ(tap("LeaveThenPoke"), Runtime::TapResult::Ok);
+  EXPECT_EQ(count("p.leave@0"), 1u);
+  EXPECT_EQ(count("p.poke@0"), 0u) << "the second handler of the control must not run";
+  EXPECT_EQ(scenePath(), "Scenes/Second");
+  EXPECT_EQ(count("s.start"), 0u) << "the new scene starts with the next frame";
+  frames(1);
+  EXPECT_EQ(count("s.start"), 1u);
+}
+
+TEST_F(RuntimeTest, ALoadRequestedInAFrameEndsThatScenesWork) {
+  dir_.write("scenes/Scenes/Leaving.json", R"({"objects": [
+    {"path": "A", "components": [{"type": "Probe", "fields": {"label": "a", "loadOnUpdate": "Scenes/Second"}}]},
+    {"path": "B", "components": [{"type": "Probe", "fields": {"label": "b"}}]}
+  ]})");
+  open("Scenes/Leaving");
+  frames(1);
+  EXPECT_EQ(count("a.update"), 1u);
+  EXPECT_EQ(count("b.update"), 0u) << "later components of a leaving scene are not updated";
+  EXPECT_EQ(scenePath(), "Scenes/Second");
+}
+
+TEST_F(RuntimeTest, TapsReachShownBoundControlsOnly) {
+  open("Scenes/First");
+  frames(1);
+  EXPECT_EQ(tap("Nowhere"), Runtime::TapResult::Absent);
+  EXPECT_EQ(tap("Hidden/Button"), Runtime::TapResult::Hidden) << "a hidden parent hides its children";
+  EXPECT_EQ(tap("Plain"), Runtime::TapResult::Unbound);
+  EXPECT_EQ(tap("Poke"), Runtime::TapResult::Ok);
+  EXPECT_EQ(count("p.poke@0"), 1u);
+}
+
+TEST_F(RuntimeTest, FindSeesShownObjectsOnly) {
+  open("Scenes/First");
+  EXPECT_NE(runtime_->find("Plain"), nullptr);
+  EXPECT_EQ(runtime_->find("Hidden"), nullptr);
+  EXPECT_EQ(runtime_->find("Hidden/Button"), nullptr);
+  EXPECT_EQ(runtime_->findByName("Button"), nullptr);
+  runtime_->scene().object("Hidden")->setShown(true);
+  EXPECT_NE(runtime_->findByName("Button"), nullptr);
+}
+
+TEST_F(RuntimeTest, AMissingNextSceneStopsTheLoopWithItsName) {
+  dir_.write("scenes/Scenes/Dangling.json", R"({"objects": [
+    {"path": "A", "components": [{"type": "Probe", "fields": {"loadOnUpdate": "Scenes/Gone"}}]}
+  ]})");
+  open("Scenes/Dangling");
+  frames(1);
+  ASSERT_TRUE(runtime_->fatalError().has_value());
+  EXPECT_NE(runtime_->fatalError()->find("Scenes/Gone"), std::string::npos);
+  frames(3);  // and nothing runs on a missing scene
+  EXPECT_FALSE(runtime_->hasScene());
+}
+
+}  // namespace
+}  // namespace game::testing

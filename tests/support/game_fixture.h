@@ -1,0 +1,101 @@
+#pragma once
+// The real runtime on a scenes folder, with the player's records in a
+// folder of the test's own. Scenes come from the game's own scenes folder
+// or from small files a test writes.
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "app/game_session.h"
+#include "platform/random.h"
+#include "runtime/prefs_store.h"
+#include "runtime/runtime.h"
+#include "runtime/scene_catalogue.h"
+#include "runtime/silent_audio.h"
+#include "shell/records.h"
+#include "support/temp_dir.h"
+
+namespace game::testing {
+
+// Hands out queued values, so a test can fix the candidates it needs; once
+// the queue is empty it draws from a seeded source.
+class ScriptedRandom final : public RandomSource {
+ public:
+  std::int32_t range(std::int32_t low, std::int32_t high) override {
+    calls.push_back({low, high});
+    if (queued.empty()) return low + static_cast<std::int32_t>(state_++ % static_cast<std::uint32_t>(high - low));
+    std::int32_t v = queued.front();
+    queued.pop_front();
+    return v;
+  }
+  std::deque<std::int32_t> queued;
+  std::vector<std::pair<std::int32_t, std::int32_t>> calls;
+
+ private:
+  std::uint32_t state_ = 7;
+};
+
+inline std::vector<KnownKey> gameKeys() {
+  std::vector<KnownKey> keys;
+  for (const auto& k : records::kAll) keys.push_back({k.key, k.isText ? RecordKind::Text : RecordKind::Integer});
+  return keys;
+}
+
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  // Uses the game's own scenes unless a test wrote scenes of its own.
+  void useOwnScenes() { scenesDir_ = dir_ / "scenes"; }
+
+  void open(std::string_view scene) {
+    if (!runtime_) build();
+    runtime_->open(scene);
+  }
+
+  void build() {
+    keys_ = gameKeys();
+    prefs_ = std::make_unique<PrefsFileStore>(dir_ / "data/prefs.json", keys_,
+                                              [this](std::string_view w) { warnings.emplace_back(w); });
+    catalogue_ = std::make_unique<SceneCatalogue>(scenesDir_);
+    registerGameComponents(registry_);
+    extraRegistrations(registry_);
+    runtime_ = std::make_unique<Runtime>(*catalogue_, registry_,
+                                         Runtime::Services{*prefs_, random, audio, adNetwork()});
+    runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
+  }
+
+  virtual void extraRegistrations(ComponentRegistry&) {}
+  virtual AdSdk* adNetwork() { return nullptr; }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) runtime_->frame(kFrame);
+  }
+  Runtime::TapResult tap(std::string_view path) { return runtime_->tap(path); }
+  std::string text(std::string_view path) {
+    SceneObject* o = runtime_->scene().object(path);
+    EXPECT_TRUE(o && o->text()) << "no text at " << path;
+    return o && o->text() ? std::string(o->text()->text()) : std::string();
+  }
+  void setText(std::string_view path, std::string_view value) {
+    runtime_->scene().object(path)->text()->setText(value);
+  }
+  bool shown(std::string_view path) { return runtime_->scene().object(path)->shownInTree(); }
+  std::string scenePath() { return std::string(runtime_->scene().path()); }
+
+  TempDir dir_;
+  std::filesystem::path scenesDir_ = TAPSUM_SCENES_DIR;
+  std::vector<KnownKey> keys_;
+  ScriptedRandom random;
+  SilentAudio audio;
+  std::vector<std::string> warnings;
+  std::unique_ptr<PrefsFileStore> prefs_;
+  std::unique_ptr<SceneCatalogue> catalogue_;
+  ComponentRegistry registry_;
+  std::unique_ptr<Runtime> runtime_;
+};
+
+}  // namespace game::testing
