@@ -110,7 +110,9 @@ TEST_F(EasyLevelTest, AZeroTargetMatchesOnTheFirstFrameWithoutAPick) {
   EXPECT_EQ(text(kTarget), "0");
   EXPECT_EQ(animatorSpeed(), 1.0f);
   frames(89);
-  EXPECT_TRUE(shown(kContinue));
+  EXPECT_FALSE(shown(kContinue));
+  frames(1);
+  EXPECT_TRUE(shown(kContinue)) << "1.5 s after the level started";
 }
 
 TEST_F(EasyLevelTest, AnySlotValuesEqualToTheTargetMatch) {

@@ -14,17 +14,20 @@ class SceneFileTest : public GameFixture {
   void SetUp() override { useOwnScenes(); }
   void extraRegistrations(ComponentRegistry& r) override { registerProbes(r); }
 
-  // The message of loading "Scenes/Broken" written with `text`, or "" when
-  // it loads.
+  // The message of loading a scene "Scenes/Broken..." written with `text`,
+  // or "" when it loads. Each call gets a scene of its own, since read
+  // scenes are kept.
   std::string loadError(const std::string& text) {
-    dir_.write("scenes/Scenes/Broken.json", text);
+    std::string name = "Scenes/Broken" + std::to_string(++written_);
+    dir_.write("scenes/" + name + ".json", text);
     try {
-      open("Scenes/Broken");
+      open(name);
     } catch (const SceneError& e) {
       return e.what();
     }
     return "";
   }
+  int written_ = 0;
 };
 
 struct BrokenCase {
@@ -78,7 +81,7 @@ TEST_F(SceneFileTest, BrokenFilesAreRejectedWithAMessageNamingFileAndObject) {
   for (const BrokenCase& c : kBroken) {
     SCOPED_TRACE(c.name);
     std::string message = loadError(c.text);
-    EXPECT_NE(message.find("Scenes/Broken.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("Scenes/Broken"), std::string::npos) << message;
     EXPECT_NE(message.find(c.expected), std::string::npos) << message;
   }
 }
