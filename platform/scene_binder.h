@@ -34,9 +34,9 @@ class SceneBinder {
 
   // Things the component looks up by itself later, checked now: a text
   // element at `path` shown when the scene starts; a control at
-  // `controlPath` (any control when empty) bound to this component's handler
-  // `handler`; an object
-  // named `name` shown at start that holds a component of `componentType`.
+  // `controlPath` (any control when empty) bound to this component's
+  // handler `handler`; an object named `name` shown at start that holds a
+  // component of `componentType`.
   virtual void expectShownText(std::string_view path) = 0;
   virtual void expectBinding(std::string_view controlPath, std::string_view handler) = 0;
   virtual void expectNamedComponent(std::string_view name, std::string_view componentType) = 0;

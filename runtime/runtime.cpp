@@ -137,7 +137,7 @@ void Runtime::invokeLater(Component& target, std::string_view handler, double se
   const HandlerEntry* entry = target.findHandler(handler);
   if (!entry) {
     // A component asking for a handler it does not publish is our own bug;
-    // say so once per name rather than stop the frame loop.
+    // say so rather than stop the frame loop.
     std::cerr << "warning: delayed call of unknown handler " << handler << " ignored\n";
     return;
   }
