@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/console_audio.h"
 #include "app/game_session.h"
 #include "platform/numbers.h"
 
@@ -132,6 +133,7 @@ Console::Console(GameSession& session) : session_(session) {
     finished_ = true;
     return ok();
   });
+  addAudioCommands(*this, session_);
 }
 
 void Console::add(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }

@@ -6,6 +6,7 @@
 #include "runtime/scene_error.h"
 #include "shell/records.h"
 #include "shell/scene_paths.h"
+#include "shell/shell_components.h"
 
 namespace game {
 
@@ -24,16 +25,25 @@ std::filesystem::path prefsFile(const Options& options) {
 
 }  // namespace
 
-void registerGameComponents(ComponentRegistry& registry) { registerLevelComponents(registry); }
+void registerGameComponents(ComponentRegistry& registry) {
+  registerShellComponents(registry);
+  registerLevelComponents(registry);
+}
 
-GameSession::GameSession(const Options& options, WarningSink warn)
+GameSession::GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice)
     : options_(options),
       random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
+      audio_(std::move(audioDevice)),
       catalogue_(options.scenesDir) {
+  if (!audio_) {
+    auto silent = std::make_unique<SilentAudio>();
+    silent_ = silent.get();
+    audio_ = std::move(silent);
+  }
   static const std::vector<KnownKey> keys = knownKeys();
   prefs_ = std::make_unique<PrefsFileStore>(prefsFile(options), keys, std::move(warn));
   registerGameComponents(registry_);
-  runtime_ = std::make_unique<Runtime>(catalogue_, registry_, Runtime::Services{*prefs_, random_, audio_, nullptr});
+  runtime_ = std::make_unique<Runtime>(catalogue_, registry_, Runtime::Services{*prefs_, random_, *audio_, nullptr});
   runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
 
   // Every scene is checked at launch, so a broken file is reported now with

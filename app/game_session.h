@@ -24,7 +24,10 @@ class StartupError : public std::runtime_error {
 class GameSession {
  public:
   // Opens the records and checks every scene file. Throws StartupError.
-  GameSession(const Options& options, WarningSink warn);
+  // Sound goes to `audioDevice` when given (a window's), else to the silent
+  // sink. Either way the session owns it, so the global pause outlives every
+  // scene.
+  GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice = nullptr);
   ~GameSession();
 
   // Opens the first scene: --scene, or the start scene. Throws StartupError.
@@ -34,14 +37,17 @@ class GameSession {
 
   Runtime& runtime() { return *runtime_; }
   PrefsFileStore& prefs() { return *prefs_; }
-  SilentAudio& audio() { return audio_; }
+  AudioSystem& audio() { return *audio_; }
+  // The silent sink with its count of started clips; null with a device.
+  const SilentAudio* silentAudio() const { return silent_; }
   const Options& options() const { return options_; }
 
  private:
   Options options_;
   std::unique_ptr<PrefsFileStore> prefs_;
   PcgRandom random_;
-  SilentAudio audio_;
+  std::unique_ptr<AudioSystem> audio_;
+  const SilentAudio* silent_ = nullptr;
   SceneCatalogue catalogue_;
   ComponentRegistry registry_;
   std::unique_ptr<Runtime> runtime_;

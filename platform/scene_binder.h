@@ -40,6 +40,9 @@ class SceneBinder {
   virtual void expectShownText(std::string_view path) = 0;
   virtual void expectBinding(std::string_view controlPath, std::string_view handler) = 0;
   virtual void expectNamedComponent(std::string_view name, std::string_view componentType) = 0;
+  // A handler of this component that no control of the scene may call, for
+  // example because the fields it uses were left out; `why` tells the reader.
+  virtual void forbidBinding(std::string_view handler, std::string_view why) = 0;
 
   // Rejects the scene with `message` about the current component.
   [[noreturn]] virtual void fail(std::string_view message) = 0;

@@ -86,6 +86,10 @@ class FieldBinder final : public SceneBinder {
     fail("needs the object named " + inQuotes(name) + " to hold a " + std::string(componentType) + " component");
   }
 
+  void forbidBinding(std::string_view handler, std::string_view why) override {
+    forbidden_.emplace_back(handler, why);
+  }
+
   [[noreturn]] void fail(std::string_view message) override {
     throw SceneError(owner_.source + ": object " + inQuotes(owner_.path) + ": component " + spec_.type + ": " +
                      std::string(message));
@@ -112,6 +116,15 @@ class FieldBinder final : public SceneBinder {
       }
       if (!bound) fail("needs the control at path " + inQuotes(path) + " to call " + handler);
     }
+    for (auto& [handler, why] : forbidden_) {
+      for (const auto& object : scene_.objects()) {
+        for (const TapBinding& b : object->taps()) {
+          if (b.target == &component_ && b.handler->name == handler) {
+            fail("the control at path " + inQuotes(object->path()) + " calls " + handler + ", but " + why);
+          }
+        }
+      }
+    }
   }
 
  private:
@@ -137,6 +150,7 @@ class FieldBinder final : public SceneBinder {
   Component& component_;
   std::set<std::string> used_;
   std::vector<std::pair<std::string, std::string>> bindings_;
+  std::vector<std::pair<std::string, std::string>> forbidden_;
 };
 
 }  // namespace

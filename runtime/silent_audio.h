@@ -1,6 +1,8 @@
 #pragma once
 // Audio without a device: nothing is heard, but what was started is counted,
-// so headless runs and tests can see the click and the pause.
+// so headless runs and tests can see the click and the pause. A clip started
+// while paused counts too: the pause silences the listener, it does not stop
+// the game from starting sources, and the count tells what the game did.
 #include <cstdint>
 #include <string_view>
 

@@ -1,0 +1,20 @@
+// The console's view of the audio: the global pause and the clips started.
+#include "app/console_audio.h"
+
+#include <string>
+
+#include "app/console.h"
+#include "app/game_session.h"
+
+namespace game {
+
+void addAudioCommands(Console& console, GameSession& session) {
+  console.add("audio", [&session](std::string_view) {
+    const SilentAudio* silent = session.silentAudio();
+    if (!silent) return Console::error("clips are counted only without an audio device");
+    return Console::ok(std::string("paused=") + (session.audio().paused() ? "true" : "false") +
+                       " clicks=" + std::to_string(silent->started()));
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// The splash: the start scene's only controller, which passes straight on to
+// the menu.
+#include "platform/component.h"
+
+namespace game {
+
+class giris final : public Component {
+ public:
+  using Component::Component;
+  // Asks for the menu on every frame; the first request ends the splash.
+  void update() override;
+};
+
+}  // namespace game
