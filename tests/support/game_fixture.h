@@ -4,6 +4,7 @@
 // or from small files a test writes.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "app/game_session.h"
 #include "platform/random.h"
 #include "runtime/prefs_store.h"
+#include "runtime/random_source.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_catalogue.h"
 #include "runtime/silent_audio.h"
@@ -21,21 +23,25 @@
 namespace game::testing {
 
 // Hands out queued values, so a test can fix the candidates it needs; once
-// the queue is empty it draws from a seeded source.
+// the queue is empty it counts up, or draws from the game's own source after
+// seed().
 class ScriptedRandom final : public RandomSource {
  public:
   std::int32_t range(std::int32_t low, std::int32_t high) override {
     calls.push_back({low, high});
+    if (queued.empty() && seeded_) return seeded_->range(low, high);
     if (queued.empty()) return low + static_cast<std::int32_t>(state_++ % static_cast<std::uint32_t>(high - low));
     std::int32_t v = queued.front();
     queued.pop_front();
     return v;
   }
+  void seed(std::uint64_t seed) { seeded_.emplace(seed); }
   std::deque<std::int32_t> queued;
   std::vector<std::pair<std::int32_t, std::int32_t>> calls;
 
  private:
   std::uint32_t state_ = 7;
+  std::optional<PcgRandom> seeded_;
 };
 
 inline std::vector<KnownKey> gameKeys() {

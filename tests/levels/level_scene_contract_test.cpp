@@ -1,0 +1,162 @@
+// A level scene that lacks a board path, a reference or a binding its level
+// needs is rejected at load with a message naming the file, the object and
+// what is missing. Each case is the real scene, flattened into one file with
+// one thing taken away.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "runtime/scene_error.h"
+#include "support/game_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using nlohmann::json;
+
+json readJson(const std::filesystem::path& file) { return json::parse(readFile(file)); }
+
+// The scene with its pieces' objects inlined, pieces first, as the loader
+// reads them.
+json flattened(const std::string& scene) {
+  const std::filesystem::path dir = TAPSUM_SCENES_DIR;
+  json doc = readJson(dir / (scene + ".json"));
+  json objects = json::array();
+  for (const json& piece : doc.value("include", json::array())) {
+    const json pieceDoc = readJson(dir / (piece.get<std::string>() + ".json"));
+    for (const json& o : pieceDoc["objects"]) objects.push_back(o);
+  }
+  for (const json& o : doc["objects"]) objects.push_back(o);
+  return json{{"objects", objects}};
+}
+
+json& objectAt(json& scene, const std::string& path) {
+  for (json& o : scene["objects"]) {
+    if (o["path"] == path) return o;
+  }
+  throw std::runtime_error("the scene has no object " + path);
+}
+
+json& controllerFields(json& scene) { return objectAt(scene, "Controller")["components"][0]["fields"]; }
+
+using Change = std::function<void(json&)>;
+
+Change dropObject(std::string path) {
+  return [path](json& scene) {
+    auto& list = scene["objects"];
+    std::erase_if(list.get_ref<json::array_t&>(), [&](const json& o) {
+      const std::string p = o["path"];
+      return p == path || p.starts_with(path + "/");
+    });
+  };
+}
+Change hide(std::string path) {
+  return [path](json& scene) { objectAt(scene, path)["shown"] = false; };
+}
+Change dropField(std::string field) {
+  return [field](json& scene) { controllerFields(scene).erase(field); };
+}
+Change setField(std::string field, std::string value) {
+  return [field, value](json& scene) { controllerFields(scene)[field] = value; };
+}
+Change setTap(std::string path, std::vector<std::string> handlers) {
+  return [path, handlers](json& scene) {
+    if (handlers.empty()) {
+      objectAt(scene, path).erase("tap");
+    } else {
+      objectAt(scene, path)["tap"] = handlers;
+    }
+  };
+}
+Change holderOf(std::string type) {
+  return [type](json& scene) { objectAt(scene, "ScoreHolder")["components"][0]["fields"]["of"] = type; };
+}
+
+struct Case {
+  const char* name;
+  const char* scene;
+  Change change;
+  const char* message;  // what the rejection must say about the controller
+};
+
+const Case kCases[] = {
+    // The 12-candidate board, on a later Easy level and on the tutorial.
+    {"Board12ResultText", "Scenes/EasyScene1", dropObject("Canvas/Panel/Button18/rast18text"),
+     "needs a text element at path \"Canvas/Panel/Button18/rast18text\""},
+    {"Board12HiddenSlot", "Scenes/EasyScene1", hide("Canvas/Panel/Button13"),
+     "needs the text element at path \"Canvas/Panel/Button13/rast13text\" shown when the scene starts"},
+    {"Board12Holder", "Scenes/EasyScene1", dropField("skordeger"), "field skordeger is not set"},
+    {"Board12HolderOfAnotherTier", "Scenes/EasyScene1", holderOf("mediumscene"),
+     "field skordeger: object \"ScoreHolder\" holds no GameBir score holder"},
+    {"Board12Pick", "Scenes/EasyScene1", setTap("Canvas/Panel/Button12", {}),
+     "needs the control at path \"Canvas/Panel/Button12\" to call butontiklandi12"},
+    {"Board12Hint2", "Scenes/EasyScene1", setTap("Canvas/Hint2Panel/Hint2", {}), "needs a control that calls ipucu3"},
+    {"Board12ScoreLabel", "Scenes/MediumScene", dropField("skortxt"), "field skortxt is not set"},
+    {"TutorialContinue", "Scenes/animasyon", setTap("Canvas/ContinuePanel/Continue", {}),
+     "needs a control that calls cntbutton"},
+    {"TutorialContinuePanel", "Scenes/animasyon", dropField("continuepanel"), "field continuepanel is not set"},
+    {"TutorialKeepsNoScore", "Scenes/animasyon", setField("skortxt", "Canvas/Title"), "unknown field skortxt"},
+    {"TutorialHint1", "Scenes/animasyon", setTap("Canvas/Hint1Panel/Hint1", {}), "needs a control that calls ipucu1"},
+    // The Hard board.
+    {"HardResultText", "Scenes/HardScene 1", dropObject("Canvas/Panel/Button22/rast22text"),
+     "needs a text element at path \"Canvas/Panel/Button22/rast22text\""},
+    {"HardExtraCandidate", "Scenes/HardScene", dropObject("Canvas/Panel/Button19"),
+     "needs a text element at path \"Canvas/Panel/Button19/rast19text\""},
+    {"HardPickToTheWrongSlot", "Scenes/HardScene 1", setTap("Canvas/Panel/Button21", {"butontiklandi20"}),
+     "needs the control at path \"Canvas/Panel/Button21\" to call butontiklandi21"},
+    {"HardHolderOfAnotherTier", "Scenes/HardScene 2", holderOf("GameBir"),
+     "field skordeger: object \"ScoreHolder\" holds no hardsacenebir score holder"},
+    {"HardAnimator", "Scenes/HardScene", setField("dogruanim", "Canvas/Wrong"),
+     "field dogruanim: object \"Canvas/Wrong\" has no animator"},
+    {"HardWrongImage", "Scenes/HardScene 3", dropField("yanlis"), "field yanlis is not set"},
+    // The So-hard board and its slot E.
+    {"SoHardSlotE", "Scenes/SoHardScene 1", dropObject("Canvas/Panel/Button26/rast26text"),
+     "needs a text element at path \"Canvas/Panel/Button26/rast26text\""},
+    {"SoHardResultText", "Scenes/SoHardScene", dropObject("Canvas/Panel/Button27"),
+     "needs a text element at path \"Canvas/Panel/Button27/rast27text\""},
+    {"SoHardSlotECandidate", "Scenes/SoHardScene3", setTap("Canvas/Panel/Button25", {}),
+     "needs the control at path \"Canvas/Panel/Button25\" to call butontiklandi26dort"},
+    {"SoHardSlotECandidatesSwapped", "Scenes/SoHardScene3", setTap("Canvas/Panel/Button24", {"butontiklandi26bir"}),
+     "needs the control at path \"Canvas/Panel/Button24\" to call butontiklandi26uc"},
+    {"SoHardHintPanel", "Scenes/SoHardScene 1", setField("ipucu2panel", "Canvas/Nowhere"),
+     "field ipucu2panel: no object at path \"Canvas/Nowhere\""},
+    {"SoHardContinue", "Scenes/SoHardScene", setTap("Canvas/ContinuePanel/Continue", {}),
+     "needs a control that calls cntbutton"},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class LevelSceneContractTest : public GameFixture, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(LevelSceneContractTest, RejectsTheSceneNamingWhatIsMissing) {
+  const Case& c = GetParam();
+  useOwnScenes();
+  json intact = flattened(c.scene);
+  dir_.write("scenes/" + std::string(c.scene) + ".json", intact.dump(1));
+  ASSERT_NO_THROW(open(c.scene)) << "the flattened scene loads before the change";
+
+  json broken = intact;
+  c.change(broken);
+  dir_.write("scenes/" + std::string(c.scene) + ".json", broken.dump(1));
+  catalogue_ = std::make_unique<SceneCatalogue>(scenesDir_);
+  runtime_ = std::make_unique<Runtime>(*catalogue_, registry_, Runtime::Services{*prefs_, random, audio, nullptr});
+  try {
+    runtime_->open(c.scene);
+    FAIL() << "the broken scene loaded";
+  } catch (const SceneError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(std::string(c.scene) + ".json: object \"Controller\": component "), std::string::npos)
+        << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(EveryBoard, LevelSceneContractTest, ::testing::ValuesIn(kCases), caseName);
+
+}  // namespace
+}  // namespace game::testing
