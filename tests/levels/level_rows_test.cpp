@@ -222,6 +222,33 @@ TEST_P(LevelRowTest, TargetsReachTheEndsOfTheTiersRange) {
   }
 }
 
+// A phone player can reach every control: inside the canvas, at least
+// 44 px each way, none covering another, and one of them leads to the menu.
+TEST_P(LevelRowTest, EveryControlIsTappableAndOneLeadsBackToTheMenu) {
+  random.seed(2);
+  open(level().scene);
+  frames(1);
+  std::vector<const SceneObject*> controls;
+  for (const auto& object : runtime_->scene().objects()) {
+    if (!object->isControl()) continue;
+    ASSERT_TRUE(object->spec().rect) << object->path();
+    const Rect r = *object->spec().rect;
+    EXPECT_GE(r.w, 44) << object->path();
+    EXPECT_GE(r.h, 44) << object->path();
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 360 && r.y + r.h <= 640) << object->path();
+    if (object->shownInTree()) controls.push_back(object.get());
+  }
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      const Rect a = *controls[i]->spec().rect, b = *controls[j]->spec().rect;
+      EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+          << controls[i]->path() << " overlaps " << controls[j]->path();
+    }
+  }
+  ASSERT_EQ(tap("Canvas/MenuButton"), Runtime::TapResult::Ok);
+  EXPECT_EQ(scenePath(), "Scenes/Menu");
+}
+
 std::string rowName(const ::testing::TestParamInfo<Level>& info) { return info.param.id; }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelRowTest, ::testing::ValuesIn(kLevels), rowName);
