@@ -30,7 +30,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerLevelComponents(registry);
 }
 
-GameSession::GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice)
+GameSession::GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice,
+                         PrefsOpener openPrefs)
     : options_(options),
       random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       audio_(std::move(audioDevice)),
@@ -41,7 +42,11 @@ GameSession::GameSession(const Options& options, WarningSink warn, std::unique_p
     audio_ = std::move(silent);
   }
   static const std::vector<KnownKey> keys = knownKeys();
-  prefs_ = std::make_unique<PrefsFileStore>(prefsFile(options), keys, std::move(warn));
+  if (openPrefs) {
+    prefs_ = openPrefs(keys, std::move(warn));
+  } else {
+    prefs_ = std::make_unique<PrefsFileStore>(prefsFile(options), keys, std::move(warn));
+  }
   registerGameComponents(registry_);
   runtime_ = std::make_unique<Runtime>(catalogue_, registry_, Runtime::Services{*prefs_, random_, *audio_, nullptr});
   runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });

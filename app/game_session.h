@@ -2,7 +2,9 @@
 // Everything one run of the game owns: the player's records, the random
 // source, audio, the scene catalogue, the registered components and the
 // runtime that plays them.
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/options.h"
@@ -23,11 +25,16 @@ class StartupError : public std::runtime_error {
 
 class GameSession {
  public:
+  // Opens the player's records in place of the file store (the browser
+  // keeps them in local storage).
+  using PrefsOpener = std::function<std::unique_ptr<SavedPrefs>(std::span<const KnownKey> keys, WarningSink warn)>;
+
   // Opens the records and checks every scene file. Throws StartupError.
   // Sound goes to `audioDevice` when given (a window's), else to the silent
   // sink. Either way the session owns it, so the global pause outlives every
-  // scene.
-  GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice = nullptr);
+  // scene. Records go to `openPrefs`' store when given, else to the file.
+  GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice = nullptr,
+              PrefsOpener openPrefs = nullptr);
   ~GameSession();
 
   // Opens the first scene: --scene, or the start scene. Throws StartupError.
@@ -36,7 +43,7 @@ class GameSession {
   bool save() { return prefs_->saveIfDirty(); }
 
   Runtime& runtime() { return *runtime_; }
-  PrefsFileStore& prefs() { return *prefs_; }
+  SavedPrefs& prefs() { return *prefs_; }
   AudioSystem& audio() { return *audio_; }
   // The silent sink with its count of started clips; null with a device.
   const SilentAudio* silentAudio() const { return silent_; }
@@ -44,7 +51,7 @@ class GameSession {
 
  private:
   Options options_;
-  std::unique_ptr<PrefsFileStore> prefs_;
+  std::unique_ptr<SavedPrefs> prefs_;
   PcgRandom random_;
   std::unique_ptr<AudioSystem> audio_;
   const SilentAudio* silent_ = nullptr;

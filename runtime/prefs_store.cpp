@@ -9,65 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <iostream>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <unordered_map>
 #include <utility>
-#include <variant>
 
 namespace game {
 
 namespace {
 
-using Json = nlohmann::json;
-
 // Anything bigger is not a prefs file we wrote; refuse it before reading.
-constexpr std::size_t kMaxFileBytes = 1u << 20;
-// Saving re-serialises unknown values recursively; a hostile file nested a
-// million levels deep would blow the stack there, so it counts as unusable.
-constexpr int kMaxDepth = 100;
-
-// Ints the game reads live unboxed so the per-frame path never touches json;
-// everything else we don't understand is kept verbatim for the next save.
-using Value = std::variant<std::int32_t, std::string, Json>;
-
-struct DepthExceeded {};
-
-// Transparent, so lookups by string_view build no std::string on the way.
-struct KeyHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-template <typename T>
-using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+constexpr std::size_t kMaxFileBytes = kMaxPrefsBytes;
 
 std::string errnoText(int err) { return std::strerror(err); }
-
-Value toValue(Json&& j) {
-  if (j.is_number_integer()) {
-    if (j.is_number_unsigned()) {
-      auto u = j.get<std::uint64_t>();
-      if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-        return static_cast<std::int32_t>(u);
-      }
-    } else {
-      auto i = j.get<std::int64_t>();
-      if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
-        return static_cast<std::int32_t>(i);
-      }
-    }
-    return std::move(j);
-  }
-  if (j.is_string()) return std::move(j.get_ref<std::string&>());
-  return std::move(j);
-}
-
-Json toJson(const Value& v) {
-  return std::visit([](const auto& x) { return Json(x); }, v);
-}
 
 enum class ReadResult { Ok, Missing, Unusable };
 
@@ -126,8 +79,10 @@ ReadResult readCapped(const std::filesystem::path& file, std::string& out, std::
 // Renames without ever replacing an existing file; falls back to a check
 // first where the filesystem has no RENAME_NOREPLACE.
 int renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   struct stat st {};
   if (::lstat(to.c_str(), &st) == 0) return EEXIST;
   if (::rename(from.c_str(), to.c_str()) == 0) return 0;
@@ -220,8 +175,7 @@ std::string writeAtomically(const std::filesystem::path& file, std::string_view 
 
 struct PrefsFileStore::Impl {
   std::filesystem::path file;
-  KeyMap<RecordKind> known;
-  KeyMap<Value> records;
+  PrefsRecords records;
   WarningSink warn;
   bool dirty = false;
   // Set after a failed save, so a run of failures warns only once.
@@ -231,8 +185,7 @@ struct PrefsFileStore::Impl {
   std::string blockedWhy;
 
   Impl(std::filesystem::path f, std::span<const KnownKey> keys, WarningSink w)
-      : file(std::move(f)), warn(std::move(w)) {
-    for (const KnownKey& k : keys) known.emplace(std::string(k.key), k.kind);
+      : file(std::move(f)), records(keys), warn(std::move(w)) {
     load();
   }
 
@@ -255,25 +208,7 @@ struct PrefsFileStore::Impl {
       case ReadResult::Ok:
         break;
     }
-    if (text.empty()) return putAside("is empty");
-
-    Json doc;
-    try {
-      doc = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxDepth) throw DepthExceeded{};
-        return true;
-      });
-    } catch (const Json::parse_error& e) {
-      return putAside("is not valid JSON (parse error at byte " + std::to_string(e.byte) + ")");
-    } catch (const DepthExceeded&) {
-      return putAside("nests deeper than " + std::to_string(kMaxDepth) + " levels");
-    } catch (const Json::exception& e) {
-      return putAside(std::string("is not valid JSON (") + e.what() + ")");
-    }
-    if (!doc.is_object()) {
-      return putAside(std::string("is not a JSON object (it holds ") + doc.type_name() + ")");
-    }
-    for (auto& [key, value] : doc.items()) records.emplace(key, toValue(std::move(value)));
+    if (auto bad = records.parse(text)) putAside(*bad);
   }
 
   // Keeps the player's unusable file for a bug report instead of losing it.
@@ -296,24 +231,13 @@ struct PrefsFileStore::Impl {
         "), so started from defaults and will not save over it");
   }
 
-  const RecordKind* kindOf(std::string_view key) const {
-    auto it = known.find(key);
-    return it == known.end() ? nullptr : &it->second;
-  }
-
   bool save() {
     if (!dirty) return true;
     std::string error;
     if (saveBlocked) {
       error = "the unusable file there could not be moved aside (" + blockedWhy + ")";
     } else {
-      // json objects keep keys sorted, so the file stays diff-friendly.
-      Json doc = Json::object();
-      for (const auto& [key, value] : records) doc[key] = toJson(value);
-      // Replace rather than throw on bad UTF-8 in a text the game wrote.
-      std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace);
-      text += '\n';
-      error = writeAtomically(file, text);
+      error = writeAtomically(file, records.serialise());
     }
     if (!error.empty()) {
       if (!failing) {
@@ -335,49 +259,19 @@ PrefsFileStore::PrefsFileStore(std::filesystem::path file, std::span<const Known
 PrefsFileStore::~PrefsFileStore() { delete impl_; }
 
 std::int32_t PrefsFileStore::getInt(std::string_view key, std::int32_t fallback) const {
-  auto it = impl_->records.find(key);
-  if (it == impl_->records.end()) return fallback;
-  const auto* i = std::get_if<std::int32_t>(&it->second);
-  if (i == nullptr) return fallback;
-  const RecordKind* kind = impl_->kindOf(key);
-  if (kind != nullptr && *kind != RecordKind::Integer) return fallback;
-  return *i;
+  return impl_->records.getInt(key, fallback);
 }
 
-bool PrefsFileStore::has(std::string_view key) const {
-  auto it = impl_->records.find(key);
-  if (it == impl_->records.end()) return false;
-  const RecordKind* kind = impl_->kindOf(key);
-  if (kind == nullptr) return true;
-  if (*kind == RecordKind::Integer) return std::holds_alternative<std::int32_t>(it->second);
-  return std::holds_alternative<std::string>(it->second);
-}
+bool PrefsFileStore::has(std::string_view key) const { return impl_->records.has(key); }
 
 void PrefsFileStore::setInt(std::string_view key, std::int32_t value) {
-  auto it = impl_->records.find(key);
-  if (it == impl_->records.end()) {
-    impl_->records.emplace(std::string(key), value);
-  } else {
-    const auto* old = std::get_if<std::int32_t>(&it->second);
-    if (old != nullptr && *old == value) return;
-    it->second = value;
-  }
-  impl_->dirty = true;
+  if (impl_->records.setInt(key, value)) impl_->dirty = true;
 }
 
-// Runs every frame with the current scene name, so the unchanged case must
-// stay a lookup and a compare: no strings built, nothing allocated.
+// Runs every frame with the current scene name: the unchanged case allocates
+// nothing.
 void PrefsFileStore::setText(std::string_view key, std::string_view value) {
-  auto it = impl_->records.find(key);
-  if (it == impl_->records.end()) {
-    impl_->records.emplace(std::string(key), std::string(value));
-  } else if (auto* old = std::get_if<std::string>(&it->second)) {
-    if (*old == value) return;
-    old->assign(value);
-  } else {
-    it->second = std::string(value);
-  }
-  impl_->dirty = true;
+  if (impl_->records.setText(key, value)) impl_->dirty = true;
 }
 
 bool PrefsFileStore::dirty() const { return impl_->dirty; }
@@ -397,16 +291,8 @@ std::filesystem::path defaultDataDir() {
   return std::filesystem::path(".") / "tapsum-data";
 }
 
-}  // namespace game
-
-namespace game {
-
 std::optional<std::string> PrefsFileStore::describe(std::string_view key) const {
-  auto it = impl_->records.find(key);
-  if (it == impl_->records.end()) return std::nullopt;
-  if (const auto* i = std::get_if<std::int32_t>(&it->second)) return std::to_string(*i);
-  if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return std::get<Json>(it->second).dump();
+  return impl_->records.describe(key);
 }
 
 }  // namespace game

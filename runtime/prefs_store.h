@@ -11,23 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/prefs.h"
+#include "runtime/prefs_records.h"
+#include "runtime/saved_prefs.h"
 
 namespace game {
 
-enum class RecordKind { Integer, Text };
-
-// A key the game knows and the kind of value it holds. A stored value of the
-// wrong kind under a known key reads as absent; keys the game does not know
-// are kept untouched and written back on the next save.
-struct KnownKey {
-  std::string_view key;
-  RecordKind kind;
-};
-
-using WarningSink = std::function<void(std::string_view message)>;
-
-class PrefsFileStore final : public PreferenceStore {
+class PrefsFileStore final : public SavedPrefs {
  public:
   // Reads `file` if it exists. A missing file is a first launch. A file that
   // cannot be used (unreadable, not JSON, not an object, larger than 1 MiB)
@@ -48,12 +37,12 @@ class PrefsFileStore final : public PreferenceStore {
   // Writes the file atomically when dirty. On failure (full disk, read-only
   // folder) warns once, keeps the records in memory and stays dirty, so a
   // later save may still succeed. Returns whether the file is up to date.
-  bool saveIfDirty();
+  bool saveIfDirty() override;
 
   const std::filesystem::path& file() const;
   // The stored value of `key` as text (an integer in decimal), or nullopt
   // when there is no record; for the headless console.
-  std::optional<std::string> describe(std::string_view key) const;
+  std::optional<std::string> describe(std::string_view key) const override;
 
  private:
   struct Impl;

@@ -1,0 +1,60 @@
+#pragma once
+// The preference store over a key-value text storage, such as the browser's
+// local storage: all records as one JSON text under one key, with the file
+// store's rules. A stored text that cannot be used is copied aside under
+// `<key>.bad-<time>`, the records start from defaults, one warning goes out;
+// a failed write warns once and keeps the records in memory.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/prefs_records.h"
+#include "runtime/saved_prefs.h"
+
+namespace game {
+
+// Where the text lives. Every call may fail (storage switched off, full).
+class TextStorage {
+ public:
+  virtual ~TextStorage() = default;
+  enum class Read { Found, Missing, Failed };
+  virtual Read read(std::string_view key, std::string& out) = 0;
+  // Empty on success, else what failed.
+  virtual std::string write(std::string_view key, std::string_view text) = 0;
+  virtual bool exists(std::string_view key) = 0;
+  virtual void remove(std::string_view key) = 0;
+  // Seconds since the epoch, for naming a text kept aside.
+  virtual std::int64_t now() = 0;
+};
+
+class TextStoragePrefs final : public SavedPrefs {
+ public:
+  TextStoragePrefs(TextStorage& storage, std::string key, std::span<const KnownKey> known, WarningSink warn);
+
+  std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
+  bool has(std::string_view key) const override;
+  void setInt(std::string_view key, std::int32_t value) override;
+  void setText(std::string_view key, std::string_view value) override;
+  bool saveIfDirty() override;
+  std::optional<std::string> describe(std::string_view key) const override;
+  bool dirty() const { return dirty_; }
+
+ private:
+  void load();
+  void putAside(std::string_view why, const std::string& text);
+  void say(const std::string& message) const;
+
+  TextStorage& storage_;
+  std::string key_;
+  PrefsRecords records_;
+  WarningSink warn_;
+  bool dirty_ = false;
+  bool failing_ = false;
+  // What is stored is unseen or could not be copied aside: never write over it.
+  bool saveBlocked_ = false;
+  std::string blockedWhy_;
+};
+
+}  // namespace game
