@@ -30,7 +30,6 @@ constexpr double kLongestFrame = 0.1;
 
 struct Page {
   LocalStorage storage;
-  WebAudio audio;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<Console> console;
   std::unique_ptr<PageFrame> frame;
@@ -118,13 +117,11 @@ int main() {
   page = new Page();
   Options options;
   options.scenesDir = "/scenes";
-  GameSession::Platform platform;
-  platform.openPrefs = [](std::span<const KnownKey> keys, WarningSink sink) -> std::unique_ptr<SavedPrefs> {
+  auto openPrefs = [](std::span<const KnownKey> keys, WarningSink sink) -> std::unique_ptr<SavedPrefs> {
     return std::make_unique<TextStoragePrefs>(page->storage, "tapsum.prefs", keys, std::move(sink));
   };
-  platform.audio = &page->audio;
   try {
-    page->session = std::make_unique<GameSession>(options, warn, std::move(platform));
+    page->session = std::make_unique<GameSession>(options, warn, std::make_unique<WebAudio>(), openPrefs);
     page->session->openFirstScene();
   } catch (const StartupError& e) {
     stop(e.what());
