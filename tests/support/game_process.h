@@ -1,0 +1,91 @@
+#pragma once
+// The real game binary, headless, held open while a test talks to its
+// console one command at a time, so a test can read the board before it
+// decides what to tap.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace game::testing {
+
+class GameProcess {
+ public:
+  // `args` follow --headless; standard error goes to a file of the test's.
+  explicit GameProcess(const std::vector<std::string>& args) {
+    ::signal(SIGPIPE, SIG_IGN);  // a game that died answers "", it does not kill the test
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    errFile_ = (errDir_ / "err.txt").string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      int err = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) ::dup2(err, 2);
+      ::close(in[1]);
+      ::close(out[0]);
+      std::vector<std::string> all{TAPSUM_GAME_BINARY, "--headless"};
+      all.insert(all.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (auto& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    toGame_ = ::fdopen(in[1], "w");
+    fromGame_ = ::fdopen(out[0], "r");
+  }
+  ~GameProcess() { finish(); }
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  // Sends one command and gives back its one-line answer ("" once the game
+  // has gone).
+  std::string ask(const std::string& command) {
+    if (!toGame_ || !fromGame_) return {};
+    std::fprintf(toGame_, "%s\n", command.c_str());
+    std::fflush(toGame_);
+    char* line = nullptr;
+    std::size_t size = 0;
+    ssize_t n = ::getline(&line, &size, fromGame_);
+    std::string answer = n > 0 ? std::string(line, static_cast<std::size_t>(n)) : std::string();
+    std::free(line);
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+  }
+
+  // Closes the console and waits; the exit code, or -1.
+  int finish() {
+    if (toGame_) std::fclose(toGame_);
+    toGame_ = nullptr;
+    if (fromGame_) std::fclose(fromGame_);
+    fromGame_ = nullptr;
+    if (pid_ > 0) {
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+      exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      pid_ = -1;
+    }
+    return exit_;
+  }
+  std::string errors() const { return readFile(errFile_); }
+
+ private:
+  TempDir errDir_;
+  std::string errFile_;
+  pid_t pid_ = -1;
+  FILE* toGame_ = nullptr;
+  FILE* fromGame_ = nullptr;
+  int exit_ = -1;
+};
+
+}  // namespace game::testing
