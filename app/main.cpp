@@ -1,20 +1,27 @@
 // The game binary: reads the command line, opens the player's records and the
-// scenes, and runs the game headless through the console (the window comes
-// with its own frontend).
+// scenes, and runs the game in its window, offscreen or headless through the
+// console.
+#include <SDL.h>
+
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/console.h"
+#include "app/console_window.h"
 #include "app/game_session.h"
 #include "app/options.h"
+#include "frontend/sdl_audio.h"
+#include "frontend/sdl_frontend.h"
 
 namespace {
 
-int runHeadless(game::GameSession& session) {
-  game::Console console(session);
+void warn(std::string_view message) { std::cerr << message << "\n"; }
+
+int runConsole(game::GameSession& session, game::Console& console) {
   const auto& options = session.options();
   std::ifstream scriptFile;
   if (options.script) {
@@ -27,7 +34,7 @@ int runHeadless(game::GameSession& session) {
   std::istream& in = options.script ? static_cast<std::istream&>(scriptFile) : std::cin;
   int status = 0;
   std::string line;
-  while (!console.finished() && std::getline(in, line)) {
+  while (!console.finished() && !session.runtime().quitRequested() && std::getline(in, line)) {
     std::string answer = console.execute(line);
     if (answer.empty()) continue;
     std::cout << answer << '\n' << std::flush;
@@ -38,6 +45,49 @@ int runHeadless(game::GameSession& session) {
   }
   session.save();
   return status;
+}
+
+// Ends SDL once everything drawn or heard through it is gone.
+struct SdlShutdown {
+  ~SdlShutdown() { SDL_Quit(); }
+};
+
+int runWithSdl(const game::Options& options) {
+  SdlShutdown shutdown;
+  const bool offscreen = options.offscreen;
+  if (!offscreen) {
+    try {
+      game::SdlFrontend::startVideo();
+    } catch (const game::NoDisplay& e) {
+      std::cerr << "game: " << e.what() << "; play without one with --headless (see game --help)\n";
+      return 2;
+    }
+  }
+  auto device = std::make_unique<game::SdlAudio>([](const std::string& why) { std::cerr << "game: " << why << "\n"; });
+  const game::SdlAudio& audio = *device;
+  game::GameSession session(options, warn, std::move(device));
+  session.openFirstScene();
+  std::unique_ptr<game::SdlFrontend> frontend;
+  try {
+    frontend = std::make_unique<game::SdlFrontend>(
+        session.runtime(), offscreen ? game::SdlFrontend::Mode::Offscreen : game::SdlFrontend::Mode::Window,
+        options.width, options.height);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "game: " << e.what() << "\n";
+    return 1;
+  }
+  if (offscreen) {
+    game::Console console(session);
+    game::addWindowCommands(console, session, *frontend, audio);
+    return runConsole(session, console);
+  }
+  frontend->run();
+  bool saved = session.save();
+  if (const auto& fatal = session.runtime().fatalError()) {
+    std::cerr << "game: " << *fatal << "\n";
+    return 1;
+  }
+  return saved ? 0 : 1;
 }
 
 }  // namespace
@@ -54,14 +104,12 @@ int main(int argc, char** argv) {
     std::cout << game::usage();
     return 0;
   }
-  if (!options.headless) {
-    std::cerr << "game: this build has no window yet; run it with --headless (see game --help)\n";
-    return 2;
-  }
   try {
-    game::GameSession session(options, [](std::string_view message) { std::cerr << message << "\n"; });
+    if (!options.headless) return runWithSdl(options);
+    game::GameSession session(options, warn);
     session.openFirstScene();
-    return runHeadless(session);
+    game::Console console(session);
+    return runConsole(session, console);
   } catch (const game::StartupError& e) {
     std::cerr << "game: " << e.what() << "\n";
     return 1;

@@ -10,14 +10,21 @@ namespace game {
 #endif
 
 std::string usage() {
-  return "usage: game [--headless] [--data-dir DIR] [--seed N] [--scene PATH] [--script FILE]\n"
-         "            [--scenes-dir DIR] [--help]\n"
+  return "usage: game [--headless | --offscreen] [--size WxH] [--data-dir DIR] [--seed N]\n"
+         "            [--scene PATH] [--script FILE] [--scenes-dir DIR] [--help]\n"
+         "  Without --headless or --offscreen the game opens its window.\n"
          "  --headless        run without a window, reading console commands from\n"
          "                    standard input or --script (one per line, # comments)\n"
+         "  --offscreen       like --headless, but also draw the game offscreen with the\n"
+         "                    window's renderer (no display needed); adds the console\n"
+         "                    commands screenshot, click, press, release, key, focus\n"
+         "                    and audiodevice\n"
+         "  --size WxH        window or offscreen size in pixels (default 360x640)\n"
          "  --data-dir DIR    keep the player's records in DIR (default $XDG_DATA_HOME/tapsum)\n"
          "  --seed N          seed the random numbers (default: from the system)\n"
          "  --scene PATH      start at scene PATH, such as \"Scenes/EasyScene\"\n"
-         "  --script FILE     headless: read commands from FILE and stop at the first error\n"
+         "  --script FILE     headless or offscreen: read commands from FILE and stop at\n"
+         "                    the first error\n"
          "  --scenes-dir DIR  read scene files from DIR\n"
          "  --help            show this text\n";
 }
@@ -33,6 +40,24 @@ Options parseOptions(const std::vector<std::string>& args) {
     };
     if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--offscreen") {
+      o.offscreen = true;
+    } else if (flag == "--size") {
+      const std::string& text = value();
+      std::size_t x = text.find('x');
+      int w = 0, h = 0;
+      bool good = x != std::string::npos;
+      if (good) {
+        auto [e1, c1] = std::from_chars(text.data(), text.data() + x, w);
+        auto [e2, c2] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+        good = c1 == std::errc() && e1 == text.data() + x && c2 == std::errc() && e2 == text.data() + text.size();
+      }
+      if (!good || w < 90 || h < 160 || w > 8192 || h > 8192) {
+        throw std::invalid_argument("--size needs WIDTHxHEIGHT in pixels from 90x160 to 8192x8192, such as 720x1280, not \"" +
+                                    text + "\"");
+      }
+      o.width = w;
+      o.height = h;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else if (flag == "--data-dir") {
@@ -57,6 +82,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       throw std::invalid_argument("unknown flag \"" + flag + "\" (see game --help)");
     }
   }
+  if (o.headless && o.offscreen) throw std::invalid_argument("--headless and --offscreen do not go together; pick one");
   return o;
 }
 

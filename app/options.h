@@ -9,6 +9,8 @@ namespace game {
 
 struct Options {
   bool headless = false;
+  bool offscreen = false;  // draw into an offscreen surface, reading console commands
+  int width = 360, height = 640;  // the window's (or offscreen surface's) size
   bool help = false;
   std::optional<std::string> dataDir;
   std::optional<std::uint64_t> seed;

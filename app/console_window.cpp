@@ -1,0 +1,91 @@
+#include "app/console_window.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "app/console.h"
+#include "app/game_session.h"
+#include "frontend/sdl_audio.h"
+#include "frontend/sdl_frontend.h"
+
+namespace game {
+
+namespace {
+
+// "X Y" as two finite numbers.
+bool point(std::string_view arg, float& x, float& y) {
+  std::string text(arg);
+  char* end = nullptr;
+  x = std::strtof(text.c_str(), &end);
+  if (end == text.c_str() || (*end != ' ' && *end != '\t')) return false;
+  char* second = end;
+  y = std::strtof(second, &end);
+  if (end == second) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  return *end == '\0' && std::isfinite(x) && std::isfinite(y);
+}
+
+std::string pathOr(std::string_view path) { return path.empty() ? Console::ok("none") : Console::ok(path); }
+
+}  // namespace
+
+void addWindowCommands(Console& console, GameSession& session, SdlFrontend& frontend, const SdlAudio& audio) {
+  Runtime& rt = session.runtime();
+  Canvas& canvas = frontend.canvas();
+  // What the pointer would use at a point: the control's path, or empty.
+  auto controlAt = [&canvas](float x, float y) -> std::string {
+    const HitRegion* r = canvas.draw().regionAt(x, y);
+    return r && r->action != HitRegion::Action::Block ? std::string(r->path) : std::string();
+  };
+  auto after = [&rt](std::string answer) {
+    if (rt.fatalError()) return Console::error(*rt.fatalError());
+    return answer;
+  };
+
+  console.add("screenshot", [&frontend](std::string_view file) {
+    if (file.empty()) return Console::error("screenshot needs a file name, such as menu.png");
+    std::string failed = frontend.screenshot(std::string(file));
+    return failed.empty() ? Console::ok() : Console::error(failed);
+  });
+  console.add("click", [&canvas, controlAt, after](std::string_view arg) {
+    float x = 0, y = 0;
+    if (!point(arg, x, y)) return Console::error("click needs a canvas point X Y, such as 180 320");
+    std::string target = controlAt(x, y);
+    return after(canvas.tapAt(x, y) ? pathOr(target) : pathOr({}));
+  });
+  console.add("press", [&canvas, controlAt](std::string_view arg) {
+    float x = 0, y = 0;
+    if (!point(arg, x, y)) return Console::error("press needs a canvas point X Y, such as 180 320");
+    canvas.pointerDown(x, y);
+    return pathOr(controlAt(x, y));
+  });
+  console.add("release", [&canvas, controlAt, after](std::string_view arg) {
+    float x = 0, y = 0;
+    if (!point(arg, x, y)) return Console::error("release needs a canvas point X Y, such as 180 320");
+    std::string target = controlAt(x, y);
+    return after(canvas.pointerUp(x, y) ? pathOr(target) : pathOr({}));
+  });
+  console.add("key", [&canvas, after](std::string_view name) {
+    using K = Canvas::Key;
+    static constexpr std::pair<std::string_view, K> kKeys[] = {
+        {"tab", K::Next}, {"backtab", K::Previous}, {"left", K::Left},      {"right", K::Right},
+        {"up", K::Up},    {"down", K::Down},        {"enter", K::Activate}, {"space", K::Activate},
+        {"escape", K::Back}};
+    for (const auto& [known, key] : kKeys) {
+      if (name == known) {
+        canvas.key(key);
+        return after(pathOr(canvas.focused()));
+      }
+    }
+    return Console::error("key needs one of tab, backtab, left, right, up, down, enter, space, escape");
+  });
+  console.add("focus", [&canvas](std::string_view) {
+    canvas.draw();
+    return pathOr(canvas.focused());
+  });
+  console.add("audiodevice", [&audio](std::string_view) { return Console::ok(audio.deviceState()); });
+}
+
+}  // namespace game

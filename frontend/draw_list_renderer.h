@@ -1,0 +1,33 @@
+#pragma once
+// Renders a draw list with an SDL_Renderer: the canvas letterboxed into the
+// output, boxes as smooth rounded shapes, texts from the text cache. The
+// window and the offscreen surface both draw through this.
+#include <SDL.h>
+
+#include "frontend/letterbox.h"
+#include "frontend/shape_batch.h"
+#include "frontend/text_cache.h"
+#include "runtime/draw_list.h"
+
+namespace game {
+
+class DrawListRenderer {
+ public:
+  // Throws std::runtime_error when the fonts cannot be opened.
+  explicit DrawListRenderer(SDL_Renderer* renderer);
+
+  // Clears the output and draws the list into it; the caller presents.
+  void render(const DrawList& list, int outputWidth, int outputHeight);
+  const Letterbox& letterbox() const { return box_; }
+  const TextCache& texts() const { return texts_; }
+
+ private:
+  void drawText(const DrawCommand& c);
+
+  SDL_Renderer* renderer_;
+  TextCache texts_;
+  ShapeBatch shapes_;
+  Letterbox box_;
+};
+
+}  // namespace game
