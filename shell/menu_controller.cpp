@@ -57,7 +57,7 @@ void sahnegirisleri::bind(SceneBinder& binder) {
   }
   if (!missing.empty()) {
     binder.fail("the fields sesacma, seskapama and butonses go together (all set in the menu, none in a scene "
-                "without sound buttons); " + missing + " is not set");
+                "without sound buttons); not set: " + missing);
   }
   sesacma = on;
   seskapama = off;

@@ -231,8 +231,8 @@ TEST_F(MenuContractTest, SoundReferencesGoTogetherAndSoundHandlersNeedThem) {
   const Case cases[] = {
       {all, R"({"path": "Canvas/B", "tap": ["mutepress", "sesacmabuton", "butonsesi"]},)", ""},
       {"", R"({"path": "Canvas/B", "tap": ["Menu"]},)", ""},
-      {R"("sesacma": "Canvas/On", "seskapama": "Canvas/Off")", "", "butonses is not set"},
-      {R"("butonses": "Click")", "", "sesacma and seskapama is not set"},
+      {R"("sesacma": "Canvas/On", "seskapama": "Canvas/Off")", "", "not set: butonses"},
+      {R"("butonses": "Click")", "", "not set: sesacma and seskapama"},
       {R"("sesacma": "Canvas/On", "seskapama": "Canvas/Off", "butonses": "Canvas/Plain")", "",
        "object \"Canvas/Plain\" has no sound"},
       {R"("sesacma": "Canvas/Gone", "seskapama": "Canvas/Off", "butonses": "Click")", "",
