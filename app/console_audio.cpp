@@ -10,10 +10,8 @@ namespace game {
 
 void addAudioCommands(Console& console, GameSession& session) {
   console.add("audio", [&session](std::string_view) {
-    const SilentAudio* silent = session.silentAudio();
-    if (!silent) return Console::error("clips are counted only without an audio device");
     return Console::ok(std::string("paused=") + (session.audio().paused() ? "true" : "false") +
-                       " clicks=" + std::to_string(silent->started()));
+                       " clicks=" + std::to_string(session.clipsStarted()));
   });
 }
 

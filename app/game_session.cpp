@@ -4,6 +4,7 @@
 
 #include "levels/level_controller.h"
 #include "runtime/scene_error.h"
+#include "runtime/silent_audio.h"
 #include "shell/records.h"
 #include "shell/scene_paths.h"
 #include "shell/shell_components.h"
@@ -34,13 +35,8 @@ GameSession::GameSession(const Options& options, WarningSink warn, std::unique_p
                          PrefsOpener openPrefs)
     : options_(options),
       random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
-      audio_(std::move(audioDevice)),
+      audio_(audioDevice ? std::move(audioDevice) : std::make_unique<SilentAudio>()),
       catalogue_(options.scenesDir) {
-  if (!audio_) {
-    auto silent = std::make_unique<SilentAudio>();
-    silent_ = silent.get();
-    audio_ = std::move(silent);
-  }
   static const std::vector<KnownKey> keys = knownKeys();
   if (openPrefs) {
     prefs_ = openPrefs(keys, std::move(warn));
@@ -48,7 +44,7 @@ GameSession::GameSession(const Options& options, WarningSink warn, std::unique_p
     prefs_ = std::make_unique<PrefsFileStore>(prefsFile(options), keys, std::move(warn));
   }
   registerGameComponents(registry_);
-  runtime_ = std::make_unique<Runtime>(catalogue_, registry_, Runtime::Services{*prefs_, random_, *audio_, nullptr});
+  runtime_ = std::make_unique<Runtime>(catalogue_, registry_, Runtime::Services{*prefs_, random_, audio_, nullptr});
   runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
 
   // Every scene is checked at launch, so a broken file is reported now with

@@ -9,11 +9,11 @@
 
 #include "app/options.h"
 #include "platform/component_registry.h"
+#include "runtime/counted_audio.h"
 #include "runtime/prefs_store.h"
 #include "runtime/random_source.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_catalogue.h"
-#include "runtime/silent_audio.h"
 
 namespace game {
 
@@ -44,17 +44,16 @@ class GameSession {
 
   Runtime& runtime() { return *runtime_; }
   SavedPrefs& prefs() { return *prefs_; }
-  AudioSystem& audio() { return *audio_; }
-  // The silent sink with its count of started clips; null with a device.
-  const SilentAudio* silentAudio() const { return silent_; }
+  AudioSystem& audio() { return audio_; }
+  // Clips the game has started so far, paused or not, on any device.
+  std::uint64_t clipsStarted() const { return audio_.started(); }
   const Options& options() const { return options_; }
 
  private:
   Options options_;
   std::unique_ptr<SavedPrefs> prefs_;
   PcgRandom random_;
-  std::unique_ptr<AudioSystem> audio_;
-  const SilentAudio* silent_ = nullptr;
+  CountedAudio audio_;
   SceneCatalogue catalogue_;
   ComponentRegistry registry_;
   std::unique_ptr<Runtime> runtime_;
