@@ -17,8 +17,9 @@ namespace game::testing {
 
 class GameProcess {
  public:
-  // `args` follow --headless; standard error goes to a file of the test's.
-  explicit GameProcess(const std::vector<std::string>& args) {
+  // `args` follow `mode` (--headless, or --offscreen); standard error goes to
+  // a file of the test's.
+  explicit GameProcess(const std::vector<std::string>& args, std::string mode = "--headless") {
     ::signal(SIGPIPE, SIG_IGN);  // a game that died answers "", it does not kill the test
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -31,7 +32,7 @@ class GameProcess {
       if (err >= 0) ::dup2(err, 2);
       ::close(in[1]);
       ::close(out[0]);
-      std::vector<std::string> all{TAPSUM_GAME_BINARY, "--headless"};
+      std::vector<std::string> all{TAPSUM_GAME_BINARY, mode};
       all.insert(all.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (auto& a : all) argv.push_back(a.data());

@@ -1,0 +1,353 @@
+// The game binary drawing offscreen with its window's renderer: what the
+// pictures show where the scene layout puts it, taps and keys in canvas
+// coordinates, the audio device's pause, and starting without a display.
+#include <cstdlib>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "runtime/scene_file.h"
+#include "support/game_process.h"
+#include "support/png_image.h"
+#include "support/run_game.h"
+
+namespace game::testing {
+namespace {
+
+std::string value(const std::string& answer) { return answer.size() > 3 ? answer.substr(3) : ""; }
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
+  int count = 0;
+  bool empty() const { return count == 0; }
+  float cx() const { return (x0 + x1) / 2.0f; }
+  float cy() const { return (y0 + y1) / 2.0f; }
+  int width() const { return x1 - x0 + 1; }
+};
+
+// The bounding box of the pixels in `r` (shrunk by `inset`) that pass `ink`.
+template <typename Ink>
+Box inkIn(const PngImage& image, const Rect& r, int inset, Ink ink) {
+  Box box;
+  for (int y = static_cast<int>(r.y) + inset; y < static_cast<int>(r.y + r.h) - inset; ++y) {
+    for (int x = static_cast<int>(r.x) + inset; x < static_cast<int>(r.x + r.w) - inset; ++x) {
+      if (!ink(image.at(x, y))) continue;
+      if (box.count++ == 0) box.x0 = box.x1 = x, box.y0 = box.y1 = y;
+      box.x0 = std::min(box.x0, x), box.x1 = std::max(box.x1, x);
+      box.y0 = std::min(box.y0, y), box.y1 = std::max(box.y1, y);
+    }
+  }
+  return box;
+}
+
+auto near(int r, int g, int b, int tolerance = 24) {
+  return [=](const Pixel& p) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+  };
+}
+const auto kWhiteInk = [](const Pixel& p) { return p.r > 225 && p.g > 225 && p.b > 225; };
+
+class OffscreenWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Mesa and the audio probe write under HOME; SDL gets devices that need
+    // no hardware, and the software renderer for stable pixels.
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+      ::setenv(name, home_.path().c_str(), 1);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+
+  std::unique_ptr<GameProcess> start(const std::string& scene, const std::string& seed = "11") {
+    return std::make_unique<GameProcess>(
+        std::vector<std::string>{"--data-dir", (data_ / "d").string(), "--seed", seed, "--scene", scene},
+        "--offscreen");
+  }
+
+  // Rectangles as the scene files lay them out.
+  static Rect layout(const std::string& scene, const std::string& path) {
+    SceneTemplate t = readSceneFile(TAPSUM_SCENES_DIR, scene);
+    for (const ObjectSpec& o : t.objects) {
+      if (o.path == path && o.rect) return *o.rect;
+    }
+    ADD_FAILURE() << "no rectangle for " << path << " in " << scene;
+    return {};
+  }
+  static std::string centre(const Rect& r) {
+    return std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2);
+  }
+
+  PngImage shoot(GameProcess& game, const std::string& name) {
+    auto file = data_ / (name + ".png");
+    EXPECT_EQ(game.ask("screenshot " + file.string()), "ok");
+    PngImage image = readPng(file);
+    EXPECT_EQ(image.width, 360);
+    EXPECT_EQ(image.height, 640);
+    return image;
+  }
+
+  TempDir home_, data_;
+  const std::string kEasy = "Scenes/EasyScene";
+  const std::string kButton = "Canvas/Panel/Button";
+};
+
+TEST_F(OffscreenWindow, EachCandidateIsDrawnCentredInItsButton) {
+  auto game = start(kEasy);
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  PngImage image = shoot(*game, "level");
+  ASSERT_GT(image.width, 0);
+  std::map<std::size_t, std::vector<int>> widthsByDigits;
+  for (int n = 1; n <= 12; ++n) {
+    std::string path = kButton + std::to_string(n);
+    std::string text = value(game->ask("text " + path + "/rast" + std::to_string(n) + "text"));
+    ASSERT_FALSE(text.empty()) << path;
+    Rect r = layout(kEasy, path);
+    Box ink = inkIn(image, r, 3, kWhiteInk);
+    ASSERT_GT(ink.count, 15) << path << " shows no text";
+    EXPECT_NEAR(ink.cx(), r.x + r.w / 2, 3) << path << " \"" << text << "\"";
+    EXPECT_NEAR(ink.cy(), r.y + r.h / 2, 5) << path << " \"" << text << "\"";
+    widthsByDigits[text.size()].push_back(ink.width());
+  }
+  // Longer numbers draw wider: the texts drawn are the candidates' own.
+  ASSERT_GE(widthsByDigits.size(), 2u) << "seed 11 draws numbers of one and two digits";
+  for (auto it = widthsByDigits.begin(); std::next(it) != widthsByDigits.end() && it != widthsByDigits.end(); ++it) {
+    EXPECT_LT(*std::max_element(it->second.begin(), it->second.end()),
+              *std::min_element(std::next(it)->second.begin(), std::next(it)->second.end()));
+  }
+  // Between two buttons of a row there is only the board.
+  Rect a = layout(kEasy, kButton + "1"), b = layout(kEasy, kButton + "4");
+  Rect gap{a.x + a.w + 2, a.y, b.x - (a.x + a.w) - 4, a.h};
+  ASSERT_EQ(a.y, b.y);
+  ASSERT_GT(gap.w, 2);
+  EXPECT_TRUE(inkIn(image, gap, 0, kWhiteInk).empty());
+  // The continue panel is not shown yet.
+  Rect panel = layout(kEasy, "Canvas/ContinuePanel");
+  EXPECT_TRUE(inkIn(image, panel, 8, near(0x7b, 0xd3, 0x89, 10)).count < 10);
+}
+
+TEST_F(OffscreenWindow, ASolvedLevelShowsTheContinuePanelOverTheBoard) {
+  const std::string tutorial = "Scenes/animasyon";
+  auto game = start(tutorial);
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  // The tutorial's hints are free: two of them solve the level.
+  EXPECT_EQ(game->ask("click " + centre(layout(tutorial, "Canvas/Hint1Panel/Hint1"))), "ok Canvas/Hint1Panel/Hint1");
+  EXPECT_EQ(game->ask("click " + centre(layout(tutorial, "Canvas/Hint2Panel/Hint2"))), "ok Canvas/Hint2Panel/Hint2");
+  ASSERT_EQ(game->ask("wait 1.6"), "ok");
+  ASSERT_EQ(game->ask("shown Canvas/ContinuePanel"), "ok true");
+  PngImage image = shoot(*game, "solved");
+
+  Rect panel = layout(tutorial, "Canvas/ContinuePanel");
+  Rect button = layout(tutorial, "Canvas/ContinuePanel/Continue");
+  // The panel's dark face covers the board's buttons behind it.
+  Rect face{panel.x + 10, panel.y + 80, 30, 30};
+  EXPECT_GT(inkIn(image, face, 0, near(0x0f, 0x1a, 0x2b, 6)).count, 800);
+  Box green = inkIn(image, button, 6, near(0x7b, 0xd3, 0x89, 10));
+  EXPECT_GT(green.count, 4000) << "the Continue button";
+  Box label = inkIn(image, button, 6, near(0x0f, 0x1a, 0x2b, 30));
+  EXPECT_NEAR(label.cx(), button.x + button.w / 2, 4) << "its label";
+  // The board is covered: taps on it go nowhere, Continue goes on.
+  EXPECT_EQ(game->ask("click " + std::to_string(panel.x + 20) + " " + std::to_string(panel.y + 100)), "ok none");
+  EXPECT_EQ(game->ask("click " + centre(button)), "ok Canvas/ContinuePanel/Continue");
+  EXPECT_EQ(game->ask("scene"), "ok Scenes/EasyScene");
+}
+
+TEST_F(OffscreenWindow, AClickUsesTheControlUnderItAndNothingElse) {
+  auto game = start(kEasy);
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  auto slots = [&] {
+    std::vector<std::string> texts;
+    for (int n = 13; n <= 16; ++n) texts.push_back(game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text"));
+    return texts;
+  };
+  std::vector<std::string> before = slots();
+  Rect one = layout(kEasy, kButton + "1");
+  std::string candidate = value(game->ask("text " + kButton + "1/rast1text"));
+
+  struct Miss {
+    const char* what;
+    float x, y;
+  } misses[] = {
+      {"just left of the button", one.x - 2, one.y + one.h / 2},
+      {"just below it", one.x + one.w / 2, one.y + one.h + 2},
+      {"the empty canvas", 180, 630},
+      {"outside the canvas", 500, 900},
+  };
+  for (const Miss& m : misses) {
+    EXPECT_EQ(game->ask("click " + std::to_string(m.x) + " " + std::to_string(m.y)), "ok none") << m.what;
+  }
+  EXPECT_EQ(game->ask("press " + centre(one)), "ok " + kButton + "1");
+  EXPECT_EQ(game->ask("release " + centre(layout(kEasy, kButton + "2"))), "ok none") << "slid off";
+  EXPECT_EQ(slots(), before);
+
+  EXPECT_EQ(game->ask("click " + centre(one)), "ok " + kButton + "1");
+  std::vector<std::string> after = slots();
+  int changed = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i] != before[i]) {
+      ++changed;
+      EXPECT_EQ(after[i], "ok " + candidate);
+    }
+  }
+  EXPECT_EQ(changed, 1) << "the candidate went into its slot";
+  EXPECT_EQ(game->ask("click nowhere"), "error click needs a canvas point X Y, such as 180 320");
+}
+
+TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
+  auto game = start(kEasy);
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  EXPECT_EQ(game->ask("focus"), "ok none");
+  std::string first = game->ask("key tab");
+  EXPECT_NE(first, "ok none");
+  // Tab walks the controls in reading order until it reaches the first candidate.
+  std::string at = first;
+  for (int i = 0; i < 40 && at != "ok " + kButton + "1"; ++i) at = game->ask("key tab");
+  ASSERT_EQ(at, "ok " + kButton + "1");
+  Rect one = layout(kEasy, kButton + "1");
+  // Down reaches the next button of the same column, up comes back.
+  std::string below = game->ask("key down");
+  ASSERT_NE(below, at);
+  Rect under = layout(kEasy, value(below));
+  EXPECT_FLOAT_EQ(under.x, one.x);
+  EXPECT_GT(under.y, one.y);
+  EXPECT_EQ(game->ask("key up"), at);
+
+  PngImage image = shoot(*game, "focus");
+  Rect ring{one.x - 7, one.y - 7, one.w + 14, one.h + 14};
+  EXPECT_GT(inkIn(image, ring, 0, near(255, 209, 102, 20)).count, 200) << "the focus ring";
+
+  std::string candidate = value(game->ask("text " + kButton + "1/rast1text"));
+  std::string slotsBefore;
+  for (int n = 13; n <= 16; ++n) slotsBefore += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
+  EXPECT_EQ(game->ask("key enter"), at);
+  std::string slotsAfter;
+  for (int n = 13; n <= 16; ++n) slotsAfter += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
+  EXPECT_NE(slotsAfter, slotsBefore);
+  EXPECT_NE(slotsAfter.find("ok " + candidate + ";"), std::string::npos);
+
+  EXPECT_EQ(game->ask("key escape"), "ok none") << "the way back to the menu";
+  EXPECT_EQ(game->ask("scene"), "ok Scenes/Menu");
+  EXPECT_EQ(game->ask("key sideways"),
+            "error key needs one of tab, backtab, left, right, up, down, enter, space, escape");
+}
+
+TEST_F(OffscreenWindow, MutePausesTheAudioDeviceInEveryLaterSceneAndLaunch) {
+  const std::string menu = "Scenes/Menu";
+  {
+    auto game = start(menu);
+    ASSERT_EQ(game->ask("frames 1"), "ok");
+    EXPECT_EQ(game->ask("audiodevice"), "ok playing");
+    EXPECT_EQ(game->ask("click " + centre(layout(menu, "Canvas/Mute"))), "ok Canvas/Mute");
+    EXPECT_EQ(game->ask("audiodevice"), "ok paused");
+    EXPECT_EQ(game->ask("click " + centre(layout(menu, "Canvas/Easy"))), "ok Canvas/Easy");
+    ASSERT_EQ(game->ask("frames 2"), "ok");
+    EXPECT_EQ(game->ask("scene"), "ok Scenes/animasyon");
+    EXPECT_EQ(game->ask("audiodevice"), "ok paused");
+    EXPECT_EQ(game->ask("quit"), "ok");
+  }
+  auto again = start(menu);
+  ASSERT_EQ(again->ask("frames 1"), "ok");
+  EXPECT_EQ(again->ask("audiodevice"), "ok paused") << "MUTED is kept";
+  EXPECT_EQ(again->ask("click " + centre(layout(menu, "Canvas/Unmute"))), "ok Canvas/Unmute");
+  EXPECT_EQ(again->ask("audiodevice"), "ok playing");
+}
+
+TEST_F(OffscreenWindow, WithoutAnAudioDeviceTheGamePlaysOnSilently) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const std::string menu = "Scenes/Menu";
+  auto game = start(menu);
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  EXPECT_EQ(game->ask("audiodevice"), "ok none");
+  EXPECT_EQ(game->ask("click " + centre(layout(menu, "Canvas/Mute"))), "ok Canvas/Mute");
+  EXPECT_EQ(game->ask("click " + centre(layout(menu, "Canvas/Hard"))), "ok Canvas/Hard");
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  EXPECT_EQ(game->ask("scene"), "ok Scenes/HardScene");
+  EXPECT_EQ(game->finish(), 0);
+  EXPECT_NE(game->errors().find("no sound"), std::string::npos) << game->errors();
+}
+
+TEST_F(OffscreenWindow, TheCloseOfTheWindowQuitsAndSavesLikeTheQuitButton) {
+  const std::string menu = "Scenes/Menu";
+  auto game = start(menu);
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  EXPECT_EQ(game->ask("click " + centre(layout(menu, "Canvas/Mute"))), "ok Canvas/Mute");
+  EXPECT_EQ(game->ask("click " + centre(layout(menu, "Canvas/Quit"))), "ok Canvas/Quit");
+  EXPECT_EQ(game->finish(), 0) << "the quit button ends the console too";
+  EXPECT_NE(readFile(data_ / "d/prefs.json").find("\"MUTED\": 1"), std::string::npos);
+}
+
+// Runs the binary with `args` and the environment changed by `env` (a prefix
+// for `env`, such as "-u DISPLAY").
+GameRun runPlain(const std::string& env, const std::string& args) {
+  TempDir io;
+  std::string command = "env " + env + " " + shellQuote(TAPSUM_GAME_BINARY) + " " + args + " </dev/null 2>" +
+                        shellQuote((io / "err").string());
+  GameRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::string out;
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+  run.errors = readFile(io / "err");
+  return run;
+}
+
+TEST_F(OffscreenWindow, WithoutADisplayTheWindowSaysSoAndNamesTheHeadlessOption) {
+  GameRun run = runPlain("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--data-dir " + (data_ / "d").string());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.lines.empty());
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("--headless"), std::string::npos) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(data_ / "d/prefs.json")) << "nothing written";
+}
+
+TEST_F(OffscreenWindow, HelpListsEveryFlagAndBadWindowFlagsAreNamed) {
+  GameRun help = runPlain("", "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  std::string text;
+  for (const auto& line : help.lines) text += line + "\n";
+  for (const char* flag : {"--headless", "--offscreen", "--size", "--data-dir", "--seed", "--scene", "--script",
+                           "--scenes-dir", "--help"}) {
+    EXPECT_NE(text.find(flag), std::string::npos) << flag;
+  }
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--offscreen --size 100", "--size needs WIDTHxHEIGHT"},
+      {"--offscreen --size 20x30", "--size needs WIDTHxHEIGHT"},
+      {"--offscreen --size 360x640x2", "--size needs WIDTHxHEIGHT"},
+      {"--offscreen --headless", "do not go together"},
+  };
+  for (const Case& c : cases) {
+    GameRun run = runPlain("", c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args;
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.args << ": " << run.errors;
+  }
+}
+
+TEST_F(OffscreenWindow, APictureOfAnySizeKeepsTheCanvasAspectWithBars) {
+  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "1", "--scene", "Scenes/Menu", "--size",
+                    "720x640"},
+                   "--offscreen");
+  ASSERT_EQ(game.ask("frames 1"), "ok");
+  auto file = data_ / "wide.png";
+  ASSERT_EQ(game.ask("screenshot " + file.string()), "ok");
+  PngImage image = readPng(file);
+  ASSERT_EQ(image.width, 720);
+  // The canvas keeps 360x640 in the middle: bars of 180 pixels each side.
+  Pixel bar = image.at(90, 320), canvas = image.at(360, 10);
+  EXPECT_NE(bar.r * 65536 + bar.g * 256 + bar.b, canvas.r * 65536 + canvas.g * 256 + canvas.b);
+  EXPECT_EQ(image.at(10, 10).b, image.at(710, 630).b) << "both bars alike";
+  // Clicks are in canvas coordinates whatever the size.
+  EXPECT_EQ(game.ask("click " + centre(layout("Scenes/Menu", "Canvas/Mute"))), "ok Canvas/Mute");
+}
+
+}  // namespace
+}  // namespace game::testing
