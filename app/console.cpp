@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/console_ads.h"
 #include "app/console_audio.h"
 #include "app/game_session.h"
 #include "platform/numbers.h"
@@ -77,6 +78,8 @@ Console::Console(GameSession& session) : session_(session) {
         return error(std::string(path) + " is not a control");
       case Runtime::TapResult::Leaving:
         return error("the scene is being replaced");
+      case Runtime::TapResult::Covered:
+        return error("an advert is showing");
     }
     return error("unknown tap result");
   });
@@ -134,6 +137,7 @@ Console::Console(GameSession& session) : session_(session) {
     return ok();
   });
   addAudioCommands(*this, session_);
+  addAdsCommands(*this, session_);
 }
 
 void Console::add(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }

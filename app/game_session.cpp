@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ads/advert_components.h"
 #include "levels/level_controller.h"
 #include "runtime/scene_error.h"
 #include "runtime/silent_audio.h"
@@ -24,16 +25,33 @@ std::filesystem::path prefsFile(const Options& options) {
   return dir / "prefs.json";
 }
 
+// The settings, with the command line's say over the house network. A
+// problem is kept and reported after the scenes are checked: a wrong scenes
+// folder is the thing to name first.
+SettingsFile readSettings(const Options& options, std::optional<std::string>& problem) {
+  SettingsFile settings;
+  try {
+    settings = readSettingsFile(std::filesystem::path(options.scenesDir) / "settings.json");
+  } catch (const SettingsError& e) {
+    problem = e.what();
+  }
+  if (options.ads) settings.houseAds.fill = *parseAdFill(*options.ads);
+  if (options.adLatency) settings.houseAds.latency = *options.adLatency;
+  return settings;
+}
+
 }  // namespace
 
 void registerGameComponents(ComponentRegistry& registry) {
   registerShellComponents(registry);
   registerLevelComponents(registry);
+  registerAdComponents(registry);
 }
 
 GameSession::GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice,
                          PrefsOpener openPrefs)
     : options_(options),
+      settings_(readSettings(options, settingsProblem_)),
       random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       audio_(audioDevice ? std::move(audioDevice) : std::make_unique<SilentAudio>()),
       catalogue_(options.scenesDir) {
@@ -44,7 +62,10 @@ GameSession::GameSession(const Options& options, WarningSink warn, std::unique_p
     prefs_ = std::make_unique<PrefsFileStore>(prefsFile(options), keys, std::move(warn));
   }
   registerGameComponents(registry_);
-  runtime_ = std::make_unique<Runtime>(catalogue_, registry_, Runtime::Services{*prefs_, random_, audio_, nullptr});
+  ads_ = std::make_unique<HouseAds>(settings_.houseAds);
+  runtime_ = std::make_unique<Runtime>(catalogue_, registry_,
+                                       Runtime::Services{*prefs_, random_, audio_, ads_.get(), &settings_.game});
+  ads_->attach(*runtime_);
   runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
 
   // Every scene is checked at launch, so a broken file is reported now with
@@ -56,6 +77,7 @@ GameSession::GameSession(const Options& options, WarningSink warn, std::unique_p
   } catch (const SceneError& e) {
     throw StartupError(e.what());
   }
+  if (settingsProblem_) throw StartupError(*settingsProblem_);
 }
 
 GameSession::~GameSession() = default;

@@ -4,16 +4,19 @@
 // runtime that plays them.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "app/options.h"
 #include "platform/component_registry.h"
 #include "runtime/counted_audio.h"
+#include "runtime/house_ads.h"
 #include "runtime/prefs_store.h"
 #include "runtime/random_source.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_catalogue.h"
+#include "runtime/settings_file.h"
 
 namespace game {
 
@@ -29,7 +32,8 @@ class GameSession {
   // keeps them in local storage).
   using PrefsOpener = std::function<std::unique_ptr<SavedPrefs>(std::span<const KnownKey> keys, WarningSink warn)>;
 
-  // Opens the records and checks every scene file. Throws StartupError.
+  // Reads the settings, opens the records and checks every scene file.
+  // Throws StartupError.
   // Sound goes to `audioDevice` when given (a window's), else to the silent
   // sink. Either way the session owns it, so the global pause outlives every
   // scene. Records go to `openPrefs`' store when given, else to the file.
@@ -47,15 +51,20 @@ class GameSession {
   AudioSystem& audio() { return audio_; }
   // Clips the game has started so far, paused or not, on any device.
   std::uint64_t clipsStarted() const { return audio_.started(); }
+  HouseAds& ads() { return *ads_; }
+  const GameSettings& settings() const { return settings_.game; }
   const Options& options() const { return options_; }
 
  private:
   Options options_;
+  std::optional<std::string> settingsProblem_;
+  SettingsFile settings_;
   std::unique_ptr<SavedPrefs> prefs_;
   PcgRandom random_;
   CountedAudio audio_;
   SceneCatalogue catalogue_;
   ComponentRegistry registry_;
+  std::unique_ptr<HouseAds> ads_;  // outlives the runtime, whose scenes hold its handles
   std::unique_ptr<Runtime> runtime_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace game {
@@ -11,7 +12,8 @@ namespace game {
 
 std::string usage() {
   return "usage: game [--headless | --offscreen] [--size WxH] [--data-dir DIR] [--seed N]\n"
-         "            [--scene PATH] [--script FILE] [--scenes-dir DIR] [--help]\n"
+         "            [--scene PATH] [--script FILE] [--scenes-dir DIR]\n"
+         "            [--ads fill|nofill|slow] [--ad-latency S] [--help]\n"
          "  Without --headless or --offscreen the game opens its window.\n"
          "  --headless        run without a window, reading console commands from\n"
          "                    standard input or --script (one per line, # comments)\n"
@@ -26,6 +28,10 @@ std::string usage() {
          "  --script FILE     headless or offscreen: read commands from FILE and stop at\n"
          "                    the first error\n"
          "  --scenes-dir DIR  read scene files from DIR\n"
+         "  --ads fill|nofill|slow\n"
+         "                    house adverts: every request fills (default), none fills,\n"
+         "                    or they fill slowly (after 8 s)\n"
+         "  --ad-latency S    seconds of game time until an advert request answers\n"
          "  --help            show this text\n";
 }
 
@@ -78,6 +84,20 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.script = value();
     } else if (flag == "--scenes-dir") {
       o.scenesDir = value();
+    } else if (flag == "--ads") {
+      const std::string& mode = value();
+      if (mode != "fill" && mode != "nofill" && mode != "slow") {
+        throw std::invalid_argument("--ads needs fill, nofill or slow, not \"" + mode + "\"");
+      }
+      o.ads = mode;
+    } else if (flag == "--ad-latency") {
+      const std::string& text = value();
+      char* end = nullptr;
+      double seconds = text.empty() ? -1 : std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) {
+        throw std::invalid_argument("--ad-latency needs a number of seconds from 0 to 3600, not \"" + text + "\"");
+      }
+      o.adLatency = seconds;
     } else {
       throw std::invalid_argument("unknown flag \"" + flag + "\" (see game --help)");
     }

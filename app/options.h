@@ -17,6 +17,10 @@ struct Options {
   std::optional<std::string> scene;
   std::optional<std::string> script;
   std::string scenesDir;
+  // The house ad network: "fill", "nofill" or "slow", and seconds of game
+  // time until a request answers; unset, settings.json decides.
+  std::optional<std::string> ads;
+  std::optional<double> adLatency;
 };
 
 // Parses argv. Throws std::invalid_argument with one line naming the flag

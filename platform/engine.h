@@ -9,6 +9,7 @@ class AdSdk;
 class AudioSystem;
 class Component;
 class GameObject;
+struct GameSettings;
 class PreferenceStore;
 class RandomSource;
 
@@ -34,6 +35,7 @@ class Engine {
   virtual RandomSource& random() = 0;
   virtual AudioSystem& audio() = 0;
   virtual AdSdk& ads() = 0;
+  virtual const GameSettings& settings() = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/settings.h"
 #include "runtime/scene_error.h"
 
 namespace game {
@@ -43,6 +44,11 @@ void Runtime::check(std::string_view path) {
 AdSdk& Runtime::ads() {
   if (!services_.ads) throw std::logic_error("this runtime was started without an ad network");
   return *services_.ads;
+}
+
+const GameSettings& Runtime::settings() {
+  static const GameSettings none;
+  return services_.settings ? *services_.settings : none;
 }
 
 void Runtime::addFrameListener(std::function<void(double)> listener) {
@@ -110,6 +116,7 @@ Runtime::TapResult Runtime::tap(std::string_view path) {
 
 Runtime::TapResult Runtime::tap(SceneObject& control) {
   if (leaving() || fatal_ || quit_) return TapResult::Leaving;
+  if (tapCover_ && tapCover_()) return TapResult::Covered;
   if (!control.shownInTree()) return TapResult::Hidden;
   if (!control.isControl()) return TapResult::Unbound;
   for (const TapBinding& binding : control.taps()) {

@@ -30,6 +30,7 @@ class Runtime final : public Engine {
     RandomSource& random;
     AudioSystem& audio;
     AdSdk* ads = nullptr;
+    const GameSettings* settings = nullptr;  // none: every setting empty
   };
 
   Runtime(SceneCatalogue& catalogue, const ComponentRegistry& registry, Services services);
@@ -45,10 +46,14 @@ class Runtime final : public Engine {
   // Advances game time by `seconds` and runs one frame.
   void frame(double seconds);
 
-  enum class TapResult { Ok, Absent, Hidden, Unbound, Leaving };
+  enum class TapResult { Ok, Absent, Hidden, Unbound, Leaving, Covered };
   // Uses the control at hierarchy path `path` as a player's tap would.
   TapResult tap(std::string_view path);
   TapResult tap(SceneObject& control);
+
+  // While `covered` answers true (a full-screen advert is showing), taps do
+  // not reach the scene.
+  void setTapCover(std::function<bool()> covered) { tapCover_ = std::move(covered); }
 
   // Runs after every frame and every tap, for example to save dirty records.
   void setAfterStep(std::function<void()> afterStep) { afterStep_ = std::move(afterStep); }
@@ -72,6 +77,7 @@ class Runtime final : public Engine {
   RandomSource& random() override { return services_.random; }
   AudioSystem& audio() override { return services_.audio; }
   AdSdk& ads() override;
+  const GameSettings& settings() override;
 
   // Frame hooks for parts that live beside the scene (the ad network).
   void addFrameListener(std::function<void(double seconds)> listener);
@@ -99,6 +105,7 @@ class Runtime final : public Engine {
   std::optional<std::string> pendingLoad_;
   std::optional<std::string> fatal_;
   std::function<void()> afterStep_;
+  std::function<bool()> tapCover_;
   std::int64_t nowNs_ = 0;
   std::uint64_t frames_ = 0;
   std::uint64_t callOrder_ = 0;

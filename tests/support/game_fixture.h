@@ -12,10 +12,12 @@
 
 #include "app/game_session.h"
 #include "platform/random.h"
+#include "runtime/house_ads.h"
 #include "runtime/prefs_store.h"
 #include "runtime/random_source.h"
 #include "runtime/runtime.h"
 #include "runtime/scene_catalogue.h"
+#include "runtime/settings_file.h"
 #include "runtime/silent_audio.h"
 #include "shell/records.h"
 #include "support/temp_dir.h"
@@ -69,13 +71,17 @@ class GameFixture : public ::testing::Test {
     catalogue_ = std::make_unique<SceneCatalogue>(scenesDir_);
     registerGameComponents(registry_);
     extraRegistrations(registry_);
+    houseAds_ = std::make_unique<HouseAds>(adsConfig);
     runtime_ = std::make_unique<Runtime>(*catalogue_, registry_,
-                                         Runtime::Services{*prefs_, random, audio, adNetwork()});
+                                         Runtime::Services{*prefs_, random, audio, adNetwork(), &settings});
+    houseAds_->attach(*runtime_);
     runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
   }
 
   virtual void extraRegistrations(ComponentRegistry&) {}
-  virtual AdSdk* adNetwork() { return nullptr; }
+  // Our house network on game time, unless a test hands the runtime a double.
+  virtual AdSdk* adNetwork() { return houseAds_.get(); }
+  HouseAds& houseAds() { return *houseAds_; }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) runtime_->frame(kFrame);
@@ -101,6 +107,10 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<PrefsFileStore> prefs_;
   std::unique_ptr<SceneCatalogue> catalogue_;
   ComponentRegistry registry_;
+  // The game's own settings file, and the house network as it ships.
+  GameSettings settings = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json").game;
+  HouseAdsConfig adsConfig;
+  std::unique_ptr<HouseAds> houseAds_;  // outlives the runtime, whose scenes hold its handles
   std::unique_ptr<Runtime> runtime_;
 };
 
