@@ -60,9 +60,23 @@ struct PrefsRecords::Impl {
   KeyMap<RecordKind> known;
   KeyMap<Value> records;
 
+  // The record written last. Records are never erased, so its node stays
+  // put; the per-frame rewrite of one record then skips hashing the key.
+  const std::string* recentKey = nullptr;
+  Value* recentValue = nullptr;
+
   const RecordKind* kindOf(std::string_view key) const {
     auto it = known.find(key);
     return it == known.end() ? nullptr : &it->second;
+  }
+
+  Value* findForWrite(std::string_view key) {
+    if (recentKey != nullptr && *recentKey == key) return recentValue;
+    auto it = records.find(key);
+    if (it == records.end()) return nullptr;
+    recentKey = &it->first;
+    recentValue = &it->second;
+    return recentValue;
   }
 };
 
@@ -122,28 +136,28 @@ bool PrefsRecords::has(std::string_view key) const {
 }
 
 bool PrefsRecords::setInt(std::string_view key, std::int32_t value) {
-  auto it = impl_->records.find(key);
-  if (it == impl_->records.end()) {
+  Value* record = impl_->findForWrite(key);
+  if (record == nullptr) {
     impl_->records.emplace(std::string(key), value);
     return true;
   }
-  const auto* old = std::get_if<std::int32_t>(&it->second);
+  const auto* old = std::get_if<std::int32_t>(record);
   if (old != nullptr && *old == value) return false;
-  it->second = value;
+  *record = value;
   return true;
 }
 
 // Runs every frame with the current scene name, so the unchanged case must
 // stay a lookup and a compare: no strings built, nothing allocated.
 bool PrefsRecords::setText(std::string_view key, std::string_view value) {
-  auto it = impl_->records.find(key);
-  if (it == impl_->records.end()) {
+  Value* record = impl_->findForWrite(key);
+  if (record == nullptr) {
     impl_->records.emplace(std::string(key), std::string(value));
-  } else if (auto* old = std::get_if<std::string>(&it->second)) {
+  } else if (auto* old = std::get_if<std::string>(record)) {
     if (*old == value) return false;
     old->assign(value);
   } else {
-    it->second = std::string(value);
+    *record = std::string(value);
   }
   return true;
 }

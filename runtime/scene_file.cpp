@@ -18,7 +18,16 @@ constexpr std::uintmax_t kMaxSceneFileBytes = 4u << 20;
 
 [[noreturn]] void fail(const std::string& file, const std::string& what) { throw SceneError(file + ": " + what); }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by appending: the chained operator+ form trips a false -Wrestrict
+// in g++ 12 at -O3.
+std::string inQuotes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
+}
 
 // Line and column of a byte offset, for parse errors a person can find.
 std::string positionOf(std::string_view text, std::size_t byte) {

@@ -1,0 +1,166 @@
+// Reads the JSON output of the bench binaries and prints one table: each
+// benchmark's time, its allocations, and its goal when it states one.
+//
+// A benchmark states its goal in its label, e.g. "goal 150ns 0alloc": a time
+// (ns, us, ms or s) the real time must not pass, and "0alloc" for no heap
+// allocation per iteration (the "allocs" counter). Other counters are shown
+// as they are.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+double toNs(double value, const std::string& unit) {
+  if (unit == "ns") return value;
+  if (unit == "us") return value * 1e3;
+  if (unit == "ms") return value * 1e6;
+  if (unit == "s") return value * 1e9;
+  return NAN;
+}
+
+std::string showTime(double ns) {
+  char buffer[32];
+  if (ns < 1e3) {
+    std::snprintf(buffer, sizeof buffer, "%.1f ns", ns);
+  } else if (ns < 1e6) {
+    std::snprintf(buffer, sizeof buffer, "%.2f us", ns / 1e3);
+  } else if (ns < 1e9) {
+    std::snprintf(buffer, sizeof buffer, "%.2f ms", ns / 1e6);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.2f s", ns / 1e9);
+  }
+  return buffer;
+}
+
+std::string showNumber(double v) {
+  char buffer[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", v);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.3g", v);
+  }
+  return buffer;
+}
+
+struct Goal {
+  std::optional<double> ns;
+  bool noAllocations = false;
+  std::string text;
+};
+
+Goal readGoal(const std::string& label) {
+  Goal goal;
+  std::istringstream words(label);
+  std::string word;
+  bool inGoal = false;
+  while (words >> word) {
+    if (word == "goal") {
+      inGoal = true;
+      continue;
+    }
+    if (word == "0alloc") {
+      goal.noAllocations = true;
+    } else if (inGoal) {
+      std::size_t digits = word.find_first_not_of("0123456789.");
+      if (digits == 0 || digits == std::string::npos) continue;
+      double t = toNs(std::stod(word.substr(0, digits)), word.substr(digits));
+      if (!std::isnan(t)) goal.ns = t;
+    }
+  }
+  if (goal.ns) goal.text = "<= " + showTime(*goal.ns);
+  if (goal.noAllocations) goal.text += std::string(goal.text.empty() ? "" : ", ") + "0 alloc";
+  return goal;
+}
+
+struct Row {
+  std::string name, time, allocs, goal, verdict, other;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<Row> rows;
+  int met = 0, missed = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::ifstream in(argv[i]);
+    json doc;
+    try {
+      doc = json::parse(in);
+    } catch (const json::exception& e) {
+      std::cerr << "bench_table: " << argv[i] << ": not benchmark JSON (" << e.what() << ")\n";
+      return 2;
+    }
+    for (const json& b : doc.value("benchmarks", json::array())) {
+      if (b.value("run_type", "iteration") == "aggregate" && b.value("aggregate_name", "") != "mean") continue;
+      Row row;
+      row.name = b.value("name", "?");
+      if (b.contains("error_message")) {
+        row.verdict = "ERROR";
+        row.other = b["error_message"].get<std::string>();
+        ++missed;
+        rows.push_back(row);
+        continue;
+      }
+      double ns = toNs(b.value("real_time", 0.0), b.value("time_unit", "ns"));
+      row.time = showTime(ns);
+      Goal goal = readGoal(b.value("label", ""));
+      row.goal = goal.text;
+      std::optional<double> allocs;
+      for (auto it = b.begin(); it != b.end(); ++it) {
+        static const std::vector<std::string> standard = {
+            "name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+            "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit", "label",
+            "aggregate_name", "aggregate_unit"};
+        if (std::find(standard.begin(), standard.end(), it.key()) != standard.end() || !it->is_number()) continue;
+        if (it.key() == "allocs") {
+          allocs = it->get<double>();
+          row.allocs = showNumber(*allocs);
+        } else {
+          row.other += (row.other.empty() ? "" : " ") + it.key() + "=" + showNumber(it->get<double>());
+        }
+      }
+      bool ok = true;
+      bool judged = false;
+      if (goal.ns) {
+        judged = true;
+        ok = ok && ns <= *goal.ns;
+      }
+      if (goal.noAllocations) {
+        judged = true;
+        ok = ok && allocs && *allocs == 0;
+      }
+      if (judged) {
+        row.verdict = ok ? "met" : "MISSED";
+        (ok ? met : missed)++;
+      }
+      rows.push_back(row);
+    }
+  }
+
+  Row head{"benchmark", "time", "allocs", "goal", "", "other"};
+  std::size_t w[5] = {head.name.size(), head.time.size(), head.allocs.size(), head.goal.size(), 6};
+  for (const Row& r : rows) {
+    w[0] = std::max(w[0], r.name.size());
+    w[1] = std::max(w[1], r.time.size());
+    w[2] = std::max(w[2], r.allocs.size());
+    w[3] = std::max(w[3], r.goal.size());
+  }
+  auto print = [&](const Row& r) {
+    std::printf("%-*s  %*s  %*s  %-*s  %-*s  %s\n", static_cast<int>(w[0]), r.name.c_str(), static_cast<int>(w[1]),
+                r.time.c_str(), static_cast<int>(w[2]), r.allocs.c_str(), static_cast<int>(w[3]), r.goal.c_str(),
+                static_cast<int>(w[4]), r.verdict.c_str(), r.other.c_str());
+  };
+  print(head);
+  for (const Row& r : rows) print(r);
+  std::printf("\n%d goals met, %d missed\n", met, missed);
+  return missed == 0 ? 0 : 1;
+}

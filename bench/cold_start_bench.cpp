@@ -1,0 +1,76 @@
+// Cold start: from spawning the game binary headless to the answer of its
+// first menu frame (the splash's frame, then the menu's first).
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench_session.h"
+
+extern char** environ;
+
+namespace {
+
+void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
+  bench::ScratchDir data;
+  const std::string dataDir = data.path().string();
+  for (auto _ : state) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) {
+      state.SkipWithError("pipe failed");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char* argv[] = {TAPSUM_GAME_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr};
+    // The commands wait in the pipe before the game starts reading.
+    const std::string script = "frames 2\nscene\nquit\n";
+    if (::write(in[1], script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
+      state.SkipWithError("write failed");
+      return;
+    }
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(in[1]);
+    if (rc != 0) {
+      state.SkipWithError("could not start the game");
+      return;
+    }
+    std::string answers;
+    char buffer[256];
+    auto end = start;
+    bool first = true;
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+      if (first) {
+        end = std::chrono::steady_clock::now();
+        first = false;
+      }
+      answers.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answers.rfind("ok\nok Scenes/Menu\n", 0) != 0) {
+      state.SkipWithError(("the game did not reach the menu: " + answers).c_str());
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  state.SetLabel("goal 20ms");
+}
+BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,112 @@
+// The player's records: the per-frame write that changes nothing, and the
+// atomic save (temp file, fsync, rename, folder fsync) a real change costs.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "allocation_counter.h"
+#include "bench_session.h"
+#include "runtime/prefs_store.h"
+#include "shell/records.h"
+
+namespace {
+
+std::vector<game::KnownKey> gameKeys() {
+  std::vector<game::KnownKey> keys;
+  for (const auto& k : game::records::kAll) {
+    keys.push_back({k.key, k.isText ? game::RecordKind::Text : game::RecordKind::Integer});
+  }
+  return keys;
+}
+
+void reportAllocations(benchmark::State& state, long long before) {
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
+                                                static_cast<double>(state.iterations()));
+}
+
+// A player's file: the six records and a few keys of an older version.
+void fill(game::PrefsFileStore& store) {
+  store.setInt(game::records::kMuted, 1);
+  store.setText(game::records::kTierRecord, "Scenes/SoHardScene 1");
+  store.setInt(game::records::kEasyScore, 120);
+  store.setInt(game::records::kMediumScore, 45);
+  store.setInt(game::records::kHardScore, 12);
+  store.setInt(game::records::kSoHardScore, 3);
+  store.setText("eski_surum_notu", "kept from an older version");
+}
+
+void BM_PrefsUnchangedWrite(benchmark::State& state) {
+  bench::ScratchDir data;
+  const auto keys = gameKeys();
+  game::PrefsFileStore store(data.path() / "prefs.json", keys, [](std::string_view) {});
+  fill(store);
+  store.saveIfDirty();
+  const std::string_view tier = "Scenes/SoHardScene 1";
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    store.setText(game::records::kTierRecord, tier);
+    benchmark::ClobberMemory();
+  }
+  reportAllocations(state, before);
+  if (store.dirty()) state.SkipWithError("an unchanged write dirtied the store");
+  state.SetLabel("goal 20ns 0alloc");
+}
+BENCHMARK(BM_PrefsUnchangedWrite);
+
+void BM_PrefsUnchangedIntWrite(benchmark::State& state) {
+  bench::ScratchDir data;
+  const auto keys = gameKeys();
+  game::PrefsFileStore store(data.path() / "prefs.json", keys, [](std::string_view) {});
+  fill(store);
+  store.saveIfDirty();
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    store.setInt(game::records::kEasyScore, 120);
+    benchmark::ClobberMemory();
+  }
+  reportAllocations(state, before);
+  state.SetLabel("goal 20ns 0alloc");
+}
+BENCHMARK(BM_PrefsUnchangedIntWrite);
+
+void BM_PrefsAtomicSave(benchmark::State& state) {
+  bench::ScratchDir data;
+  const auto keys = gameKeys();
+  game::PrefsFileStore store(data.path() / "prefs.json", keys, [](std::string_view) {});
+  fill(store);
+  std::int32_t score = 0;
+  for (auto _ : state) {
+    store.setInt(game::records::kEasyScore, ++score);
+    if (!store.saveIfDirty()) state.SkipWithError("save failed");
+  }
+  state.SetLabel("goal 1ms");
+}
+BENCHMARK(BM_PrefsAtomicSave)->Unit(benchmark::kMicrosecond);
+
+// What the disk alone costs for one durable save: a file of the same size
+// written, flushed and renamed, and its folder flushed, without the store.
+// The save above cannot beat this; on a virtual disk it sets the pace.
+void BM_DiskFlushFloor(benchmark::State& state) {
+  bench::ScratchDir data;
+  const std::string text(300, 'x');
+  const std::string tmp = (data.path() / "floor.tmp").string();
+  const std::string file = (data.path() / "floor.json").string();
+  for (auto _ : state) {
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+              ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+    int dir = ::open(data.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0) ::close(dir);
+    if (!ok) state.SkipWithError("the scratch folder refused a write");
+  }
+}
+BENCHMARK(BM_DiskFlushFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

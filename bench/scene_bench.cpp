@@ -1,0 +1,65 @@
+// Scenes: building a live scene from its cached template (every level
+// start), and reading and checking a scene file with its pieces (launch).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "allocation_counter.h"
+#include "bench_session.h"
+#include "runtime/scene_file.h"
+
+namespace {
+
+const std::filesystem::path kScenes = TAPSUM_SCENES_DIR;
+
+void reportAllocations(benchmark::State& state, long long before) {
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
+                                                static_cast<double>(state.iterations()));
+}
+
+void BM_SceneLoadFromTemplate(benchmark::State& state, const char* scene) {
+  bench::ScratchDir data;
+  auto session = bench::openSession(data, scene);
+  game::Runtime& runtime = session->runtime();
+  long long before = bench::allocations.load();
+  for (auto _ : state) runtime.open(scene);
+  reportAllocations(state, before);
+  state.SetLabel("goal 50us");
+}
+BENCHMARK_CAPTURE(BM_SceneLoadFromTemplate, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneLoadFromTemplate, sohard, "Scenes/SoHardScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneLoadFromTemplate, menu, "Scenes/Menu")->Unit(benchmark::kMicrosecond);
+
+void BM_SceneFileRead(benchmark::State& state, const char* scene) {
+  for (auto _ : state) benchmark::DoNotOptimize(game::readSceneFile(kScenes, scene));
+  state.SetLabel("goal 1ms");
+}
+BENCHMARK_CAPTURE(BM_SceneFileRead, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFileRead, sohard, "Scenes/SoHardScene")->Unit(benchmark::kMicrosecond);
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The same parse from text already in memory, so disk and page cache drop out.
+void BM_SceneParse(benchmark::State& state, const char* scene) {
+  const std::string file = (kScenes / (std::string(scene) + ".json")).string();
+  const std::string text = slurp(file);
+  std::map<std::string, std::string> pieces;
+  for (const auto& entry : std::filesystem::directory_iterator(kScenes / "Boards")) {
+    pieces["Boards/" + entry.path().stem().string()] = slurp(entry.path());
+  }
+  game::PieceReader readPiece = [&](const std::string& piece) { return std::pair{piece, pieces.at(piece)}; };
+  for (auto _ : state) benchmark::DoNotOptimize(game::parseScene(text, scene, file, readPiece));
+  state.SetLabel("goal 1ms");
+}
+BENCHMARK_CAPTURE(BM_SceneParse, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneParse, sohard, "Scenes/SoHardScene")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
