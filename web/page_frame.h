@@ -1,26 +1,29 @@
 #pragma once
-// One drawn frame of the page: the runtime's draw list packed into a buffer
-// the page's canvas code reads, and taps and keys handed back to the game.
+// One drawn frame of the page: the game's canvas (draw list, taps, focus)
+// packed into a flat buffer the page's canvas code paints, and the page's
+// pointer and keys handed to it.
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.h"
+#include "runtime/canvas.h"
 
 namespace game {
 
 class PageFrame {
  public:
-  explicit PageFrame(Runtime& runtime);
+  explicit PageFrame(Runtime& runtime) : canvas_(runtime) { ops_.reserve(4096); }
+  Canvas& canvas() { return canvas_; }
   // Packs the current draw list and asks the page to paint it.
   void draw();
 
+  // Codes shared with web/site/page.js.
   enum class Pointer { Down = 0, Move = 1, Up = 2, Leave = 3 };
   void pointer(Pointer kind, float x, float y);
   enum class Key { Up = 1, Down = 2, Left = 3, Right = 4, Next = 5, Previous = 6, Use = 7, Back = 8 };
   void key(Key key);
 
  private:
-  Runtime& runtime_;
+  Canvas canvas_;
   std::vector<float> ops_;
   std::string text_;
 };

@@ -17,12 +17,17 @@
 #include "web/web_audio.h"
 
 EM_JS(void, tapsum_page_warn, (const char* text), { console.warn(UTF8ToString(text)); });
+EM_JS(void, tapsum_page_quit, (), {
+  if (window.tapsumPage) window.tapsumPage.quit();
+});
 EM_JS(void, tapsum_page_fatal, (const char* text), {
   if (window.tapsumPage) window.tapsumPage.fatal(UTF8ToString(text));
 });
 
 namespace game {
 namespace {
+
+constexpr std::string_view kIconScene = "Icons/AppIcon";
 
 // Longer gaps (a hidden tab, a debugger stop) count as one short frame, so
 // the game never leaps through its timers at once.
@@ -52,8 +57,14 @@ bool checkRunning() {
     stop(*rt.fatalError());
     return false;
   }
-  // A page cannot close itself; quitting leaves the last frame shown.
-  return !rt.quitRequested();
+  // A page cannot close itself: quitting stops the game (its records are
+  // saved after every step) and the page offers to start again.
+  if (rt.quitRequested()) {
+    page->stopped = true;
+    tapsum_page_quit();
+    return false;
+  }
+  return true;
 }
 
 EM_BOOL onAnimationFrame(double timeMs, void*) {
@@ -96,7 +107,8 @@ EMSCRIPTEN_KEEPALIVE void tapsum_key(int key) {
   page->frame->key(static_cast<game::PageFrame::Key>(key));
 }
 
-// The current scene and the text of every shown text element, as JSON.
+// The current scene, the text of every shown text element, where the
+// controls are drawn and which has the keyboard focus, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
   using game::page;
   if (!page || !page->session || !page->session->runtime().hasScene()) return "{}";
@@ -105,18 +117,31 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
   for (const auto& object : scene.objects()) {
     if (object->shownInTree() && object->textPart()) texts[std::string(object->path())] = object->textPart()->text();
   }
-  nlohmann::json state = {{"scene", scene.path()}, {"texts", texts}};
+  // Where each tappable control is drawn, so a test can touch it.
+  nlohmann::json controls = nlohmann::json::object();
+  if (page->frame) {
+    for (const game::HitRegion& r : page->frame->canvas().list().regions()) {
+      if (r.action == game::HitRegion::Action::Control) controls[std::string(r.path)] = {r.rect.x, r.rect.y, r.rect.w, r.rect.h};
+    }
+  }
+  nlohmann::json state = {{"scene", scene.path()},
+                          {"texts", texts},
+                          {"controls", controls},
+                          {"focused", page->frame ? page->frame->canvas().focused() : std::string_view()}};
   page->answer = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return page->answer.c_str();
 }
 
 }  // extern "C"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace game;
   page = new Page();
   Options options;
   options.scenesDir = "/scenes";
+  // The icon maker (web/site/icon.html) has the game draw its icon scene.
+  bool icon = argc > 1 && std::string_view(argv[1]) == "--icon";
+  if (icon) options.scene = std::string(kIconScene);
   auto openPrefs = [](std::span<const KnownKey> keys, WarningSink sink) -> std::unique_ptr<SavedPrefs> {
     return std::make_unique<TextStoragePrefs>(page->storage, "tapsum.prefs", keys, std::move(sink));
   };
@@ -129,6 +154,10 @@ int main() {
   }
   page->console = std::make_unique<Console>(*page->session);
   page->frame = std::make_unique<PageFrame>(page->session->runtime());
+  if (icon) {
+    page->frame->draw();
+    return 0;
+  }
   emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
   return 0;
 }

@@ -5,18 +5,11 @@
 
 (function () {
   var W = 360, H = 640;
-  // Fields of one packed draw command; must match web/page_frame.cpp.
-  var STRIDE = 16;
-  var BOX = 0, TEXT = 1;
-  var ALIGN = ['left', 'center', 'right'];
-  var FONT = '"DejaVu Sans", sans-serif';
-
   var canvas = document.getElementById('game');
   var ctx = canvas.getContext('2d', { alpha: false });
   var message = document.getElementById('message');
   var scale = 1;
   var lastFrame = null;  // the last packed frame, repainted on a resize
-  var decoder = new TextDecoder();
   var started = performance.now();
   var firstFrameMs = null;
   var readyResolve;
@@ -42,76 +35,17 @@
   }
   window.addEventListener('resize', layout);
 
-  function rgba(ops, i) {
-    return 'rgba(' + ops[i] + ',' + ops[i + 1] + ',' + ops[i + 2] + ',' + ops[i + 3] / 255 + ')';
-  }
-
-  function roundedRect(x, y, w, h, r) {
-    r = Math.max(0, Math.min(r, w / 2, h / 2));
-    ctx.beginPath();
-    if (r === 0) {
-      ctx.rect(x, y, w, h);
-      return;
-    }
-    ctx.moveTo(x + r, y);
-    ctx.arcTo(x + w, y, x + w, y + h, r);
-    ctx.arcTo(x + w, y + h, x, y + h, r);
-    ctx.arcTo(x, y + h, x, y, r);
-    ctx.arcTo(x, y, x + w, y, r);
-    ctx.closePath();
-  }
-
-  function drawText(ops, i, text) {
-    var x = ops[i + 1], y = ops[i + 2], w = ops[i + 3], h = ops[i + 4];
-    var size = ops[i + 9], align = ALIGN[ops[i + 10]] || 'center', bold = ops[i + 11] ? 'bold ' : '';
-    var lines = text.split('\n');
-    ctx.fillStyle = rgba(ops, i + 5);
-    ctx.textAlign = align;
-    ctx.textBaseline = 'middle';
-    // Shrink to fit the width, as the desktop frontend does.
-    ctx.font = bold + size + 'px ' + FONT;
-    var widest = 0;
-    for (var l = 0; l < lines.length; l++) widest = Math.max(widest, ctx.measureText(lines[l]).width);
-    if (widest > w && widest > 0) {
-      size = Math.max(1, Math.floor(size * w / widest));
-      ctx.font = bold + size + 'px ' + FONT;
-    }
-    var lineH = size * 1.2;
-    var top = y + h / 2 - (lines.length - 1) * lineH / 2;
-    var tx = align === 'left' ? x : align === 'right' ? x + w : x + w / 2;
-    for (var k = 0; k < lines.length; k++) ctx.fillText(lines[k], tx, top + k * lineH);
-  }
-
-  function draw(ops, bytes) {
+  // Called by the game with its packed frame, copied out of wasm memory so
+  // a resize can repaint it.
+  function draw(ops, text) {
     var s = canvas.width / W;
     ctx.setTransform(s, 0, 0, s, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, W, H);
-    for (var i = 0; i + STRIDE <= ops.length; i += STRIDE) {
-      if (ops[i] === BOX) {
-        var x = ops[i + 1], y = ops[i + 2], w = ops[i + 3], h = ops[i + 4];
-        var radius = ops[i + 14], borderWidth = ops[i + 13];
-        roundedRect(x, y, w, h, radius);
-        if (ops[i + 8] > 0) {
-          ctx.fillStyle = rgba(ops, i + 5);
-          ctx.fill();
-        }
-        if (borderWidth > 0 && ops[i + 12] > 0) {
-          ctx.lineWidth = borderWidth;
-          ctx.strokeStyle = rgba(ops, i + 9);
-          ctx.stroke();
-        }
-        // The first full-canvas box is the scene's background.
-        if (i === 0 && phone) document.body.style.background = rgba(ops, i + 5);
-      } else if (ops[i] === TEXT) {
-        var start = ops[i + 12], length = ops[i + 13];
-        drawText(ops, i, decoder.decode(bytes.subarray(start, start + length)));
-      }
-    }
+    var background = tapsumRender(ctx, ops, text);
+    if (phone && background) document.body.style.background = background;
   }
 
-  // Called by the game with its packed frame, copied out of wasm memory so
-  // a resize can repaint it.
   function paint(ops, text) {
     lastFrame = { ops: ops, text: text };
     draw(ops, text);
@@ -196,6 +130,14 @@
     message.hidden = false;
   }
 
+  function quit() {
+    running = false;
+    message.textContent = 'Thanks for playing. Tap to play again.';
+    message.className = 'note';
+    message.hidden = false;
+    message.addEventListener('click', function () { location.reload(); });
+  }
+
   function callText(fn, arg) {
     if (!running) return null;
     if (arg === undefined) return Module.UTF8ToString(fn());
@@ -205,7 +147,7 @@
     try { return Module.UTF8ToString(fn(ptr)); } finally { Module._free(ptr); }
   }
 
-  window.tapsumPage = { paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal };
+  window.tapsumPage = { paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit };
 
   // For tests and the curious: the headless console's commands, and what
   // the current scene shows.

@@ -1,0 +1,320 @@
+// The page in Debian's chromium at a phone's 360x640 with touch: it loads
+// clean, plays through touch, mouse and keys, keeps its records across a
+// reload, and draws what the level holds.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch } from '../chromium.mjs';
+import { drawIcons } from '../make_icons.mjs';
+import { serve } from '../serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const SITE = process.env.TAPSUM_SITE || join(here, '..', '..', 'build', 'web', 'site');
+const PHONE = { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
+
+const candidate = (n) => `Canvas/Panel/Button${n}`;
+const candidateText = (n) => `${candidate(n)}/rast${n}text`;
+const TARGET = 'Canvas/Panel/Button17/rast17text';
+const RESULT = 'Canvas/Panel/Button18/rast18text';
+// The candidates whose drawn values make each level's target (as the
+// level table reads them), tapped in slot order.
+const SOLUTIONS = { 'Scenes/animasyon': [3, 6, 8, 12], 'Scenes/EasyScene': [1, 5, 7, 11] };
+
+let server;
+let browser;
+let base;
+let cannotStart = null;
+
+before(async () => {
+  server = await serve(SITE);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    browser = await launch();
+  } catch (e) {
+    cannotStart = `chromium cannot start here, browser tests skipped: ${e.message.split('\n')[0]}`;
+    console.log(cannotStart);
+  }
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// A fresh phone (empty storage) with the page open and its first frame drawn.
+// Console errors and page errors of the whole visit are collected.
+async function openPhone(t, options = PHONE) {
+  if (cannotStart) {
+    t.skip(cannotStart);
+    return null;
+  }
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const errors = [];
+  const warnings = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'warning') warnings.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(e.message));
+  t.after(() => context.close());
+  await page.goto(base);
+  await page.evaluate(() => window.tapsum.ready);
+  return { context, page, errors, warnings };
+}
+
+const state = (page) => page.evaluate(() => window.tapsum.state());
+const command = (page, line) => page.evaluate((l) => window.tapsum.command(l), line);
+
+async function waitForScene(page, scene) {
+  await page.waitForFunction((s) => window.tapsum.state().scene === s, scene, { timeout: 10000 });
+}
+
+async function skipSplash(page) {
+  await command(page, 'wait 5');
+  await waitForScene(page, 'Scenes/Menu');
+}
+
+// Touches the middle of a control where the page draws it.
+async function touch(page, path) {
+  const { controls } = await state(page);
+  const r = controls[path];
+  assert.ok(r, `${path} is not a tappable control now (have ${Object.keys(controls).join(', ')})`);
+  await page.touchscreen.tap(r[0] + r[2] / 2, r[1] + r[3] / 2);
+}
+
+// Fills the slots with the drawn solution by touch and waits for the panel.
+async function solve(page) {
+  const { scene } = await state(page);
+  for (const n of SOLUTIONS[scene]) await touch(page, candidate(n));
+  await command(page, 'frames 1');
+  const { texts } = await state(page);
+  assert.equal(texts[RESULT], texts[TARGET], 'the four picks make the target');
+  await page.waitForFunction(() => window.tapsum.command('shown Canvas/ContinuePanel') === 'ok true', null, {
+    timeout: 10000,
+  });
+}
+
+describe('the page on a phone', () => {
+  test('loads with no console error and draws the menu first', async (t) => {
+    const phone = await openPhone(t);
+    if (!phone) return;
+    const { page, errors } = phone;
+    await waitForScene(page, 'Scenes/Menu');
+    const { texts } = await state(page);
+    assert.equal(texts['Canvas/Easy'], 'Easy');
+    const box = await page.locator('canvas#game').boundingBox();
+    assert.deepEqual(box, { x: 0, y: 0, width: 360, height: 640 }, 'the canvas fills the phone screen');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a tap on Easy opens the tutorial, and a solved level shows the continue panel', async (t) => {
+    const phone = await openPhone(t);
+    if (!phone) return;
+    const { page, errors } = phone;
+    await skipSplash(page);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal(await command(page, 'shown Canvas/ContinuePanel'), 'ok false');
+    await solve(page);
+    await touch(page, 'Canvas/ContinuePanel/Continue');
+    await waitForScene(page, 'Scenes/EasyScene');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a reload keeps the score', async (t) => {
+    const phone = await openPhone(t);
+    if (!phone) return;
+    const { page, errors } = phone;
+    await skipSplash(page);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    await solve(page);
+    await touch(page, 'Canvas/ContinuePanel/Continue');
+    await waitForScene(page, 'Scenes/EasyScene');
+    await solve(page);
+    await touch(page, 'Canvas/ContinuePanel/Continue');
+    await waitForScene(page, 'Scenes/EasyScene1');
+    assert.equal(await command(page, 'pref skor'), 'ok 1');
+
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    assert.equal(await command(page, 'pref skor'), 'ok 1');
+    await skipSplash(page);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/EasyScene');
+    await command(page, 'frames 1');
+    assert.equal((await state(page)).texts['Canvas/Score'], '1', 'the level shows the kept score');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a screenshot of a level has the candidate numbers drawn', async (t) => {
+    const phone = await openPhone(t);
+    if (!phone) return;
+    const { page, errors } = phone;
+    await skipSplash(page);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    await command(page, 'frames 1');
+    const { texts, controls } = await state(page);
+    const shot = (await page.screenshot()).toString('base64');
+
+    // Counts, inside each candidate, the pixels far from the button's own
+    // colour: the drawn digits. An empty stretch of background has none.
+    const boxes = [];
+    for (let n = 1; n <= 12; n++) {
+      assert.match(texts[candidateText(n)], /^-?\d+$/, `candidate ${n} holds a number`);
+      boxes.push(controls[candidate(n)]);
+    }
+    const ink = await page.evaluate(
+      async ({ png, boxes }) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + png;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return boxes.map(([x, y, w, h]) => {
+          const d = g.getImageData(Math.round(x + w * 0.2), Math.round(y + h * 0.2), Math.round(w * 0.6),
+                                   Math.round(h * 0.6)).data;
+          const [r0, g0, b0] = [d[0], d[1], d[2]];  // the corner: the button's fill
+          let count = 0;
+          for (let i = 0; i < d.length; i += 4) {
+            if (Math.abs(d[i] - r0) + Math.abs(d[i + 1] - g0) + Math.abs(d[i + 2] - b0) > 120) count++;
+          }
+          return count;
+        });
+      },
+      { png: shot, boxes: [...boxes, [300, 580, 50, 50]] },
+    );
+    const blank = ink.pop();
+    assert.equal(blank, 0, 'the empty corner has no ink');
+    ink.forEach((count, i) => assert.ok(count > 20, `candidate ${i + 1} (${texts[candidateText(i + 1)]}) is drawn`));
+    assert.deepEqual(errors, []);
+  });
+
+  test('keys play as on the desktop: Tab moves the focus, Enter uses it, Escape goes to the menu', async (t) => {
+    const phone = await openPhone(t);
+    if (!phone) return;
+    const { page, errors } = phone;
+    await skipSplash(page);
+    await page.keyboard.press('Tab');
+    const first = (await state(page)).focused;
+    assert.ok(first, 'Tab focuses a control');
+    await page.keyboard.press('ArrowDown');
+    assert.notEqual((await state(page)).focused, first, 'an arrow moves the focus');
+    // Focus Easy by walking the ring, then use it with Enter.
+    for (let i = 0; i < 10 && (await state(page)).focused !== 'Canvas/Easy'; i++) await page.keyboard.press('Tab');
+    assert.equal((await state(page)).focused, 'Canvas/Easy');
+    await page.keyboard.press('Enter');
+    await waitForScene(page, 'Scenes/animasyon');
+    await page.keyboard.press('Escape');
+    await waitForScene(page, 'Scenes/Menu');
+    assert.deepEqual(errors, []);
+  });
+
+  test('mute pauses the page audio and stays after a reload', async (t) => {
+    const phone = await openPhone(t);
+    if (!phone) return;
+    const { page, errors } = phone;
+    await skipSplash(page);
+    assert.equal(await page.evaluate(() => window.tapsum.audioPaused()), false);
+    await touch(page, 'Canvas/Mute');
+    await page.waitForFunction(() => window.tapsum.audioPaused());
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    await skipSplash(page);
+    assert.equal(await page.evaluate(() => window.tapsum.audioPaused()), true, 'still silent after a reload');
+    assert.deepEqual(errors, []);
+  });
+
+  test('Quit stops the game and offers to start again', async (t) => {
+    const phone = await openPhone(t);
+    if (!phone) return;
+    const { page, errors } = phone;
+    await skipSplash(page);
+    await touch(page, 'Canvas/Quit');
+    await page.locator('#message').waitFor({ state: 'visible' });
+    await page.locator('#message').tap();
+    await page.evaluate(() => window.tapsum.ready);
+    await waitForScene(page, 'Scenes/Splash');
+    assert.deepEqual(errors, []);
+  });
+
+  test('corrupt stored records are kept aside and the game starts from defaults', async (t) => {
+    const phone = await openPhone(t);
+    if (!phone) return;
+    const { page, errors, warnings } = phone;
+    await page.evaluate(() => localStorage.setItem('tapsum.prefs', '{"skor": 4, "hangi'));
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    const kept = await page.evaluate(() =>
+      Object.keys(localStorage).filter((k) => k.startsWith('tapsum.prefs.bad-')).map((k) => localStorage.getItem(k)));
+    assert.deepEqual(kept, ['{"skor": 4, "hangi']);
+    assert.equal(await command(page, 'pref skor'), 'ok absent');
+    assert.ok(warnings.some((w) => w.includes('not valid JSON')), warnings.join('\n'));
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('the page on a desktop', () => {
+  test('letterboxes the portrait canvas and takes mouse clicks', async (t) => {
+    const desktop = await openPhone(t, { viewport: { width: 1280, height: 800 } });
+    if (!desktop) return;
+    const { page, errors } = desktop;
+    const box = await page.locator('canvas#game').boundingBox();
+    assert.deepEqual(box, { x: 415, y: 0, width: 450, height: 800 });
+    await skipSplash(page);
+    const r = (await state(page)).controls['Canvas/Easy'];
+    const k = 800 / 640;
+    await page.mouse.click(415 + (r[0] + r[2] / 2) * k, (r[1] + r[3] / 2) * k);
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('installing', () => {
+  test('the manifest starts full screen and its icons are the ones the game draws now', async (t) => {
+    if (cannotStart) return t.skip(cannotStart);
+    const manifest = await (await fetch(base + 'manifest.webmanifest')).json();
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'portrait');
+    const drawn = await drawIcons(SITE);
+    const page = await browser.newPage();
+    t.after(() => page.close());
+    await page.goto(base + 'icon.html?size=1');
+    for (const icon of manifest.icons) {
+      const now = drawn.find((d) => d.file === icon.src);
+      assert.ok(now, `${icon.src} is drawn by the icon maker`);
+      const shipped = Buffer.from(await (await fetch(base + icon.src)).arrayBuffer());
+      // Decoded and compared pixel by pixel, so a different PNG encoder
+      // with the same picture still passes.
+      const diff = await page.evaluate(
+        async ({ a, b }) => {
+          const pixels = async (png) => {
+            const img = new Image();
+            img.src = 'data:image/png;base64,' + png;
+            await img.decode();
+            const c = document.createElement('canvas');
+            c.width = img.width;
+            c.height = img.height;
+            c.getContext('2d').drawImage(img, 0, 0);
+            return { w: img.width, h: img.height, d: c.getContext('2d').getImageData(0, 0, img.width, img.height).data };
+          };
+          const [p, q] = [await pixels(a), await pixels(b)];
+          if (p.w !== q.w || p.h !== q.h) return { size: [p.w, p.h, q.w, q.h] };
+          let sum = 0;
+          for (let i = 0; i < p.d.length; i++) sum += Math.abs(p.d[i] - q.d[i]);
+          return { mean: sum / p.d.length, w: p.w };
+        },
+        { a: shipped.toString('base64'), b: now.png.toString('base64') },
+      );
+      assert.equal(diff.w, Number(icon.sizes.split('x')[0]), `${icon.src} is ${icon.sizes}`);
+      assert.ok(diff.mean < 2, `${icon.src} differs from what the game draws now (${JSON.stringify(diff)}); ` +
+        'run node web/make_icons.mjs build/web/site web/site');
+    }
+  });
+});
