@@ -238,7 +238,8 @@ describe('the page on a phone', () => {
     await skipSplash(page);
     await touch(page, 'Canvas/Quit');
     await page.locator('#message').waitFor({ state: 'visible' });
-    await page.locator('#message').tap();
+    // The tap reloads the page: wait for the new one before asking it.
+    await Promise.all([page.waitForEvent('load'), page.locator('#message').tap()]);
     await page.evaluate(() => window.tapsum.ready);
     await waitForScene(page, 'Scenes/Splash');
     assert.deepEqual(errors, []);
