@@ -24,17 +24,11 @@ const SOLUTIONS = { 'Scenes/animasyon': [3, 6, 8, 12], 'Scenes/EasyScene': [1, 5
 let server;
 let browser;
 let base;
-let cannotStart = null;
-
+// web/test.sh has checked that chromium starts, and skips these otherwise.
 before(async () => {
   server = await serve(SITE);
   base = `http://127.0.0.1:${server.address().port}/`;
-  try {
-    browser = await launch();
-  } catch (e) {
-    cannotStart = `chromium cannot start here, browser tests skipped: ${e.message.split('\n')[0]}`;
-    console.log(cannotStart);
-  }
+  browser = await launch();
 });
 
 after(async () => {
@@ -45,10 +39,6 @@ after(async () => {
 // A fresh phone (empty storage) with the page open and its first frame drawn.
 // Console errors and page errors of the whole visit are collected.
 async function openPhone(t, options = PHONE) {
-  if (cannotStart) {
-    t.skip(cannotStart);
-    return null;
-  }
   const context = await browser.newContext(options);
   const page = await context.newPage();
   const errors = [];
@@ -96,11 +86,10 @@ async function solve(page) {
   });
 }
 
-describe('the page on a phone', () => {
+// Every visit has its own browser context (own storage), so they run side by side.
+describe('the page on a phone', { concurrency: true }, () => {
   test('loads with no console error and draws the menu first', async (t) => {
-    const phone = await openPhone(t);
-    if (!phone) return;
-    const { page, errors } = phone;
+    const { page, errors } = await openPhone(t);
     await waitForScene(page, 'Scenes/Menu');
     const { texts } = await state(page);
     assert.equal(texts['Canvas/Easy'], 'Easy');
@@ -110,9 +99,7 @@ describe('the page on a phone', () => {
   });
 
   test('a tap on Easy opens the tutorial, and a solved level shows the continue panel', async (t) => {
-    const phone = await openPhone(t);
-    if (!phone) return;
-    const { page, errors } = phone;
+    const { page, errors } = await openPhone(t);
     await skipSplash(page);
     await touch(page, 'Canvas/Easy');
     await waitForScene(page, 'Scenes/animasyon');
@@ -124,9 +111,7 @@ describe('the page on a phone', () => {
   });
 
   test('a reload keeps the score', async (t) => {
-    const phone = await openPhone(t);
-    if (!phone) return;
-    const { page, errors } = phone;
+    const { page, errors } = await openPhone(t);
     await skipSplash(page);
     await touch(page, 'Canvas/Easy');
     await waitForScene(page, 'Scenes/animasyon');
@@ -150,9 +135,7 @@ describe('the page on a phone', () => {
   });
 
   test('a screenshot of a level has the candidate numbers drawn', async (t) => {
-    const phone = await openPhone(t);
-    if (!phone) return;
-    const { page, errors } = phone;
+    const { page, errors } = await openPhone(t);
     await skipSplash(page);
     await touch(page, 'Canvas/Easy');
     await waitForScene(page, 'Scenes/animasyon');
@@ -197,9 +180,7 @@ describe('the page on a phone', () => {
   });
 
   test('keys play as on the desktop: Tab moves the focus, Enter uses it, Escape goes to the menu', async (t) => {
-    const phone = await openPhone(t);
-    if (!phone) return;
-    const { page, errors } = phone;
+    const { page, errors } = await openPhone(t);
     await skipSplash(page);
     await page.keyboard.press('Tab');
     const first = (await state(page)).focused;
@@ -217,9 +198,7 @@ describe('the page on a phone', () => {
   });
 
   test('mute pauses the page audio and stays after a reload', async (t) => {
-    const phone = await openPhone(t);
-    if (!phone) return;
-    const { page, errors } = phone;
+    const { page, errors } = await openPhone(t);
     await skipSplash(page);
     assert.equal(await page.evaluate(() => window.tapsum.audioPaused()), false);
     await touch(page, 'Canvas/Mute');
@@ -232,23 +211,20 @@ describe('the page on a phone', () => {
   });
 
   test('Quit stops the game and offers to start again', async (t) => {
-    const phone = await openPhone(t);
-    if (!phone) return;
-    const { page, errors } = phone;
+    const { page, errors } = await openPhone(t);
     await skipSplash(page);
     await touch(page, 'Canvas/Quit');
     await page.locator('#message').waitFor({ state: 'visible' });
     // The tap reloads the page: wait for the new one before asking it.
     await Promise.all([page.waitForEvent('load'), page.locator('#message').tap()]);
     await page.evaluate(() => window.tapsum.ready);
-    await waitForScene(page, 'Scenes/Splash');
+    await skipSplash(page);
+    assert.equal(await page.locator('#message').isHidden(), true, 'the new game shows no message');
     assert.deepEqual(errors, []);
   });
 
   test('corrupt stored records are kept aside and the game starts from defaults', async (t) => {
-    const phone = await openPhone(t);
-    if (!phone) return;
-    const { page, errors, warnings } = phone;
+    const { page, errors, warnings } = await openPhone(t);
     await page.evaluate(() => localStorage.setItem('tapsum.prefs', '{"skor": 4, "hangi'));
     await page.reload();
     await page.evaluate(() => window.tapsum.ready);
@@ -263,9 +239,7 @@ describe('the page on a phone', () => {
 
 describe('the page on a desktop', () => {
   test('letterboxes the portrait canvas and takes mouse clicks', async (t) => {
-    const desktop = await openPhone(t, { viewport: { width: 1280, height: 800 } });
-    if (!desktop) return;
-    const { page, errors } = desktop;
+    const { page, errors } = await openPhone(t, { viewport: { width: 1280, height: 800 } });
     const box = await page.locator('canvas#game').boundingBox();
     assert.deepEqual(box, { x: 415, y: 0, width: 450, height: 800 });
     await skipSplash(page);
@@ -279,7 +253,6 @@ describe('the page on a desktop', () => {
 
 describe('installing', () => {
   test('the manifest starts full screen and its icons are the ones the game draws now', async (t) => {
-    if (cannotStart) return t.skip(cannotStart);
     const manifest = await (await fetch(base + 'manifest.webmanifest')).json();
     assert.equal(manifest.display, 'fullscreen');
     assert.equal(manifest.orientation, 'portrait');
