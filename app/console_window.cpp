@@ -85,6 +85,12 @@ void addWindowCommands(Console& console, GameSession& session, SdlFrontend& fron
     canvas.draw();
     return pathOr(canvas.focused());
   });
+  console.add("close", [&frontend](std::string_view) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    frontend.handle(event);
+    return Console::ok();
+  });
   console.add("audiodevice", [&audio](std::string_view) { return Console::ok(audio.deviceState()); });
 }
 

@@ -10,6 +10,8 @@
 //                        escape: "ok PATH" of the focused control, or "ok none"
 //   focus                "ok PATH" of the focused control, or "ok none"
 //   audiodevice          "ok paused", "ok playing", or "ok none" without a device
+//   close                closes the window as its close button does: the game
+//                        saves the records and ends, "ok"
 namespace game {
 
 class Console;

@@ -134,8 +134,10 @@ void ScenePainter::paintObject(std::size_t index, SceneObject& object, const Can
   if (own.hasRect) {
     if (animated && frame.glow > 0) {
       Color halo = look.fill ? *look.fill : look.textColor;
-      float by = 6 * own.s;
-      Rect g = grown(r, by);
+      // A round halo behind the middle of the object, so it never spills
+      // onto a neighbour that its rectangle overlaps.
+      float side = std::min(r.w, r.h);
+      Rect g{r.x + (r.w - side) / 2, r.y + (r.h - side) / 2, side, side};
       DrawCommand glow;
       glow.rect = g;
       glow.radius = std::min(g.w, g.h) / 2;

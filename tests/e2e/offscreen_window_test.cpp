@@ -45,6 +45,18 @@ auto near(int r, int g, int b, int tolerance = 24) {
     return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
   };
 }
+// How many pixels of `r` differ between two pictures of one size.
+int changedIn(const PngImage& a, const PngImage& b, const Rect& r) {
+  int changed = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+      Pixel p = a.at(x, y), q = b.at(x, y);
+      changed += p.r != q.r || p.g != q.g || p.b != q.b;
+    }
+  }
+  return changed;
+}
+
 const auto kWhiteInk = [](const Pixel& p) { return p.r > 225 && p.g > 225 && p.b > 225; };
 
 class OffscreenWindow : public ::testing::Test {
@@ -151,6 +163,39 @@ TEST_F(OffscreenWindow, ASolvedLevelShowsTheContinuePanelOverTheBoard) {
   EXPECT_EQ(game->ask("click " + std::to_string(panel.x + 20) + " " + std::to_string(panel.y + 100)), "ok none");
   EXPECT_EQ(game->ask("click " + centre(button)), "ok Canvas/ContinuePanel/Continue");
   EXPECT_EQ(game->ask("scene"), "ok Scenes/EasyScene");
+}
+
+TEST_F(OffscreenWindow, AMatchPlaysTheCorrectAnimationAndEmptiesTheWrongImage) {
+  const std::string tutorial = "Scenes/animasyon";
+  auto game = start(tutorial);
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  Rect correct = layout(tutorial, "Canvas/Correct"), wrong = layout(tutorial, "Canvas/Wrong");
+  // Grown by the animation's reach: its pulse and halo spill over the rectangle.
+  Rect around{correct.x - 16, correct.y - 16, correct.w + 32, correct.h + 32};
+  const auto red = near(0xd1, 0x49, 0x5b, 12);
+  // The mark fades in as it pops: any clearly green pixel is part of it.
+  const auto green = [](const Pixel& p) { return p.g > p.r + 40 && p.g > p.b + 25; };
+
+  PngImage held = shoot(*game, "held");
+  ASSERT_EQ(game->ask("wait 0.3"), "ok");
+  PngImage stillHeld = shoot(*game, "still-held");
+  EXPECT_EQ(changedIn(held, stillHeld, around), 0) << "speed 0 holds the correct mark still";
+  EXPECT_GT(inkIn(held, wrong, 2, red).count, 2500) << "the wrong image starts full";
+
+  EXPECT_EQ(game->ask("click " + centre(layout(tutorial, "Canvas/Hint1Panel/Hint1"))), "ok Canvas/Hint1Panel/Hint1");
+  EXPECT_EQ(game->ask("click " + centre(layout(tutorial, "Canvas/Hint2Panel/Hint2"))), "ok Canvas/Hint2Panel/Hint2");
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  ASSERT_EQ(game->ask("speed Canvas/Correct"), "ok 1");
+  std::vector<PngImage> playing;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(game->ask("wait 0.2"), "ok");
+    playing.push_back(shoot(*game, "playing" + std::to_string(i)));
+  }
+  for (int i = 0; i + 1 < 3; ++i) {
+    EXPECT_GT(changedIn(playing[i], playing[i + 1], around), 50) << "speed 1 plays, frame " << i;
+    EXPECT_GT(inkIn(playing[i], correct, 0, green).count, 100) << "the mark shows, frame " << i;
+  }
+  EXPECT_EQ(inkIn(playing.back(), wrong, 0, red).count, 0) << "the wrong image is empty";
 }
 
 TEST_F(OffscreenWindow, AClickUsesTheControlUnderItAndNothingElse) {
@@ -269,12 +314,23 @@ TEST_F(OffscreenWindow, WithoutAnAudioDeviceTheGamePlaysOnSilently) {
 
 TEST_F(OffscreenWindow, TheCloseOfTheWindowQuitsAndSavesLikeTheQuitButton) {
   const std::string menu = "Scenes/Menu";
-  auto game = start(menu);
-  ASSERT_EQ(game->ask("frames 1"), "ok");
-  EXPECT_EQ(game->ask("click " + centre(layout(menu, "Canvas/Mute"))), "ok Canvas/Mute");
-  EXPECT_EQ(game->ask("click " + centre(layout(menu, "Canvas/Quit"))), "ok Canvas/Quit");
-  EXPECT_EQ(game->finish(), 0) << "the quit button ends the console too";
-  EXPECT_NE(readFile(data_ / "d/prefs.json").find("\"MUTED\": 1"), std::string::npos);
+  struct Case {
+    const char* how;
+    std::string command, answer;
+  } cases[] = {
+      {"the quit button", "click " + centre(layout(menu, "Canvas/Quit")), "ok Canvas/Quit"},
+      {"the window's close", "close", "ok"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(data_ / "d");
+    auto game = start(menu);
+    ASSERT_EQ(game->ask("frames 1"), "ok");
+    EXPECT_EQ(game->ask("click " + centre(layout(menu, "Canvas/Mute"))), "ok Canvas/Mute");
+    EXPECT_EQ(game->ask(c.command), c.answer) << c.how;
+    EXPECT_EQ(game->ask("scene"), "") << c.how << " ends the game before the next command";
+    EXPECT_EQ(game->finish(), 0) << c.how;
+    EXPECT_NE(readFile(data_ / "d/prefs.json").find("\"MUTED\": 1"), std::string::npos) << c.how;
+  }
 }
 
 // Runs the binary with `args` and the environment changed by `env` (a prefix
