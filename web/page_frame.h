@@ -11,7 +11,8 @@ namespace game {
 
 class PageFrame {
  public:
-  explicit PageFrame(Runtime& runtime) : canvas_(runtime) { ops_.reserve(4096); }
+  // `adverts` (the session's ad network) are drawn over the scene.
+  PageFrame(Runtime& runtime, AdvertSource* adverts) : canvas_(runtime, adverts) { ops_.reserve(4096); }
   Canvas& canvas() { return canvas_; }
   // Packs the current draw list and asks the page to paint it.
   void draw();

@@ -108,7 +108,8 @@ EMSCRIPTEN_KEEPALIVE void tapsum_key(int key) {
 }
 
 // The current scene, the text of every shown text element, where the
-// controls are drawn and which has the keyboard focus, as JSON.
+// controls and the adverts are drawn and which control has the keyboard
+// focus, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
   using game::page;
   if (!page || !page->session || !page->session->runtime().hasScene()) return "{}";
@@ -117,16 +118,24 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
   for (const auto& object : scene.objects()) {
     if (object->shownInTree() && object->textPart()) texts[std::string(object->path())] = object->textPart()->text();
   }
-  // Where each tappable control is drawn, so a test can touch it.
+  // Where each tappable control and each advert is drawn, so a test can
+  // touch it.
   nlohmann::json controls = nlohmann::json::object();
+  nlohmann::json adverts = nlohmann::json::object();
   if (page->frame) {
     for (const game::HitRegion& r : page->frame->canvas().list().regions()) {
-      if (r.action == game::HitRegion::Action::Control) controls[std::string(r.path)] = {r.rect.x, r.rect.y, r.rect.w, r.rect.h};
+      nlohmann::json rect = {r.rect.x, r.rect.y, r.rect.w, r.rect.h};
+      if (r.action == game::HitRegion::Action::Control) {
+        controls[std::string(r.path)] = rect;
+      } else if (r.path.starts_with("advert/")) {
+        adverts[std::string(r.path)] = rect;
+      }
     }
   }
   nlohmann::json state = {{"scene", scene.path()},
                           {"texts", texts},
                           {"controls", controls},
+                          {"adverts", adverts},
                           {"focused", page->frame ? page->frame->canvas().focused() : std::string_view()}};
   page->answer = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return page->answer.c_str();
@@ -153,7 +162,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   page->console = std::make_unique<Console>(*page->session);
-  page->frame = std::make_unique<PageFrame>(page->session->runtime());
+  page->frame = std::make_unique<PageFrame>(page->session->runtime(), &page->session->ads());
   if (icon) {
     page->frame->draw();
     return 0;

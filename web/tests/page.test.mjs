@@ -86,6 +86,37 @@ async function solve(page) {
   });
 }
 
+// From the splash through the solved tutorial into the first Easy level.
+async function finishTutorial(page) {
+  await skipSplash(page);
+  await touch(page, 'Canvas/Easy');
+  await waitForScene(page, 'Scenes/animasyon');
+  await solve(page);
+  await touch(page, 'Canvas/ContinuePanel/Continue');
+  await waitForScene(page, 'Scenes/EasyScene');
+}
+
+// The colour of the page's screenshot at each point.
+async function colours(page, points) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(
+    async ({ png, points }) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + png;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return points.map(([x, y]) => Array.from(g.getImageData(Math.round(x), Math.round(y), 1, 1).data.slice(0, 3)));
+    },
+    { png, points },
+  );
+}
+
+const near = (rgb, want) => rgb.every((v, i) => Math.abs(v - want[i]) <= 8);
+
 // Every visit has its own browser context (own storage), so they run side by side.
 describe('the page on a phone', { concurrency: true }, () => {
   test('loads with no console error and draws the menu first', async (t) => {
@@ -112,12 +143,7 @@ describe('the page on a phone', { concurrency: true }, () => {
 
   test('a reload keeps the score', async (t) => {
     const { page, errors } = await openPhone(t);
-    await skipSplash(page);
-    await touch(page, 'Canvas/Easy');
-    await waitForScene(page, 'Scenes/animasyon');
-    await solve(page);
-    await touch(page, 'Canvas/ContinuePanel/Continue');
-    await waitForScene(page, 'Scenes/EasyScene');
+    await finishTutorial(page);
     await solve(page);
     await touch(page, 'Canvas/ContinuePanel/Continue');
     await waitForScene(page, 'Scenes/EasyScene1');
@@ -131,6 +157,36 @@ describe('the page on a phone', { concurrency: true }, () => {
     await waitForScene(page, 'Scenes/EasyScene');
     await command(page, 'frames 1');
     assert.equal((await state(page)).texts['Canvas/Score'], '1', 'the level shows the kept score');
+    assert.deepEqual(errors, []);
+  });
+
+  test('the house ads show in the page: a banner, and a rewarded video over the level until closed', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await finishTutorial(page);
+    await command(page, 'wait 2');
+    const banner = (await state(page)).adverts['advert/banner'];
+    assert.ok(banner, 'a banner is drawn once the network answers');
+    const PAPER = [255, 251, 235];
+    const [face] = await colours(page, [[banner[0] + banner[2] / 2, banner[1] + 5]]);
+    assert.ok(near(face, PAPER), `the banner's face is painted (${face})`);
+
+    // A hint costs a rewarded video: it covers the level and keeps taps off it.
+    await touch(page, 'Canvas/Hint1Panel/Hint1');
+    await command(page, 'frames 1');
+    assert.ok((await state(page)).adverts['advert/screen'], 'the video covers the level');
+    const before = (await state(page)).texts;
+    const r = (await state(page)).controls[candidate(2)];
+    if (r) await page.touchscreen.tap(r[0] + r[2] / 2, r[1] + r[3] / 2);
+    assert.deepEqual((await state(page)).texts, before, 'a touch on the video reaches nothing');
+    assert.equal((await state(page)).adverts['advert/close'], undefined, 'no close control during the countdown');
+
+    await command(page, 'wait 6');
+    const close = (await state(page)).adverts['advert/close'];
+    assert.ok(close, 'the close control shows after the countdown');
+    await page.touchscreen.tap(close[0] + close[2] / 2, close[1] + close[3] / 2);
+    await command(page, 'frames 1');
+    assert.equal((await state(page)).adverts['advert/screen'], undefined, 'the video is closed');
+    assert.equal((await state(page)).scene, 'Scenes/EasyScene');
     assert.deepEqual(errors, []);
   });
 
