@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds the page into build/web/site: the game's core as WebAssembly and
-# the static files, ready for any static file server.
+# the static files, ready for any static file server. Quiet unless the
+# build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Debian's emscripten finds its node modules here and must not fetch.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DTAPSUM_TESTS=OFF -DTAPSUM_BENCH=OFF >/dev/null
-cmake --build build/web
+[[ -f build/web/site/tapsum.wasm ]] || echo "web: building the page in build/web/site" >&2
+if ! log=$(emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DTAPSUM_TESTS=OFF -DTAPSUM_BENCH=OFF 2>&1 && cmake --build build/web 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
