@@ -76,6 +76,8 @@ int runWithSdl(const game::Options& options) {
     std::cerr << "game: " << e.what() << "\n";
     return 1;
   }
+  // The house adverts draw over the scene and take their own taps.
+  frontend->canvas().setAdverts(&session.ads());
   if (offscreen) {
     game::Console console(session);
     game::addWindowCommands(console, session, *frontend, audio);

@@ -28,6 +28,8 @@ class DetachedText final : public TextElement {
 };
 
 constexpr std::string_view kContinueCall = "contbut";
+constexpr std::string_view kVideoObject = "VideoReklam";
+constexpr std::string_view kVideoComponent = "Videoreklam";
 
 // One handler table per board: its pick handlers, then the hints and the
 // continue operations.
@@ -84,8 +86,12 @@ void LevelController::bind(SceneBinder& binder) {
     }
   }
   // The start sequence always looks the rewarded video up again; a value the
-  // scene gives is accepted and replaced.
-  if (!row_.freeHints) binder.object("yonet", false);
+  // scene gives is accepted and replaced. A rewarded level without it could
+  // never give a hint, so such a scene is refused here.
+  if (!row_.freeHints) {
+    binder.object("yonet", false);
+    binder.expectNamedComponent(kVideoObject, kVideoComponent);
+  }
   ipucu1panel = binder.object("ipucu1panel");
   ipucu2panel = binder.object("ipucu2panel");
   dogruanim = &binder.animator("dogruanim");
@@ -102,7 +108,7 @@ void LevelController::bind(SceneBinder& binder) {
 void LevelController::start() {
   if (holder_) holder_->score = engine().prefs().getInt(row_.scoreKey, holder_->score);
   if (!row_.freeHints) {
-    GameObject* video = engine().findByName("VideoReklam");
+    GameObject* video = engine().findByName(kVideoObject);
     yonet = video ? video->get<RewardedVideoComponent>() : nullptr;
   }
   dogruanim->setSpeed(0);
