@@ -112,6 +112,9 @@ TEST(ConsoleEndToEnd, BadStartsGiveOneLineAndNoRun) {
       {{"--scene", "Scenes/Nowhere"}, 1, "no scene file"},
       {{"--scene", "../../etc/passwd"}, 1, "the path has a \".\" or \"..\" part"},
       {{"--scenes-dir", data.path().string()}, 1, "no scene files in"},
+      {{"--ads", "always"}, 2, "--ads needs fill, nofill or slow, not \"always\""},
+      {{"--ad-latency", "-1"}, 2, "--ad-latency needs a number of seconds from 0 to 3600, not \"-1\""},
+      {{"--ad-latency", "1s"}, 2, "--ad-latency needs a number of seconds"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--data-dir", data.path().string()};
