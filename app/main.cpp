@@ -43,8 +43,10 @@ int runConsole(game::GameSession& session, game::Console& console) {
       break;
     }
   }
-  session.save();
-  return status;
+  // Records that could not be saved are lost with the process: say so in
+  // the exit code, as the window does.
+  const bool saved = session.save();
+  return status != 0 ? status : (saved ? 0 : 1);
 }
 
 // Ends SDL once everything drawn or heard through it is gone.

@@ -1,6 +1,7 @@
 #include "runtime/prefs_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,6 +172,25 @@ std::string writeAtomically(const std::filesystem::path& file, std::string_view 
   return {};
 }
 
+// A game killed while saving leaves its temp file `<file>.tmp-<pid>`
+// behind. Those of processes that are gone are litter in the player's
+// folder; a live process's file is its save in flight and stays.
+void removeLeftTempFiles(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(), ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    std::filesystem::remove(it->path(), ignored);
+  }
+}
+
 }  // namespace
 
 struct PrefsFileStore::Impl {
@@ -187,6 +207,7 @@ struct PrefsFileStore::Impl {
   Impl(std::filesystem::path f, std::span<const KnownKey> keys, WarningSink w)
       : file(std::move(f)), records(keys), warn(std::move(w)) {
     load();
+    removeLeftTempFiles(file);
   }
 
   void say(const std::string& message) const {

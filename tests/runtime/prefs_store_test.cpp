@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,6 +216,28 @@ TEST_F(PrefsStoreTest, FileOfExactlyOneMebibyteIsStillUsable) {
   EXPECT_TRUE(store->has("pad"));
   EXPECT_TRUE(warnings.empty());
   EXPECT_TRUE(filesNamed(".bad-").empty());
+}
+
+TEST_F(PrefsStoreTest, TempFilesLeftByKilledGamesAreSweptAtOpen) {
+  // A process that has come and gone: its pid names a dead save.
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  writeFile(file, R"({"skor": 4})");
+  const fs::path dead = file.string() + ".tmp-" + std::to_string(gone);
+  const fs::path live = file.string() + ".tmp-" + std::to_string(::getpid());
+  const fs::path others[] = {file.string() + ".tmp-", file.string() + ".tmp-12x", dir / "notes.tmp-1",
+                             file.string() + ".bad-1"};
+  for (const auto& p : {dead, live}) writeFile(p, R"({"sko)");
+  for (const auto& p : others) writeFile(p, "keep");
+
+  auto store = open();
+  EXPECT_EQ(store->getInt("skor", -1), 4);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live)) << "a running game's save in flight stays";
+  for (const auto& p : others) EXPECT_EQ(readFile(p), "keep") << p;
+  EXPECT_TRUE(warnings.empty());
 }
 
 struct CorruptCase {

@@ -53,8 +53,20 @@ class GameProcess {
   // has gone).
   std::string ask(const std::string& command) {
     if (!toGame_ || !fromGame_) return {};
-    std::fprintf(toGame_, "%s\n", command.c_str());
+    send(command + "\n");
+    return readLine();
+  }
+
+  // Sends console lines without waiting for their answers.
+  void send(const std::string& lines) {
+    if (!toGame_) return;
+    std::fputs(lines.c_str(), toGame_);
     std::fflush(toGame_);
+  }
+
+  // The next answer line ("" once the game has gone).
+  std::string readLine() {
+    if (!fromGame_) return {};
     char* line = nullptr;
     std::size_t size = 0;
     ssize_t n = ::getline(&line, &size, fromGame_);
@@ -77,6 +89,11 @@ class GameProcess {
       pid_ = -1;
     }
     return exit_;
+  }
+  // Ends the game at once, as a crash or power cut would: no save at quit.
+  void kill() {
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
+    finish();
   }
   std::string errors() const { return readFile(errFile_); }
 

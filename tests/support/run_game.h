@@ -31,11 +31,15 @@ inline std::string shellQuote(const std::string& s) {
 }
 
 // `args` are passed to the game after --headless; `script` is its input.
-inline GameRun runGame(const std::vector<std::string>& args, const std::string& script) {
+// A `launcher` (a command that runs the rest of its line) goes first.
+inline GameRun runGame(const std::vector<std::string>& args, const std::string& script,
+                       const std::vector<std::string>& launcher = {}) {
   TempDir io;
   auto in = io.write("in.txt", script);
   auto err = io / "err.txt";
-  std::string command = shellQuote(TAPSUM_GAME_BINARY) + " --headless";
+  std::string command;
+  for (const auto& word : launcher) command += shellQuote(word) + " ";
+  command += shellQuote(TAPSUM_GAME_BINARY) + " --headless";
   for (const auto& a : args) command += " " + shellQuote(a);
   command += " < " + shellQuote(in.string()) + " 2> " + shellQuote(err.string());
   GameRun run;
