@@ -64,12 +64,16 @@
       var AC = window.AudioContext || window.webkitAudioContext;
       if (!AC) return;
       try { audio = new AC(); } catch (e) { return; }
+      if (audioPaused) audio.suspend();
     }
     if (!audioPaused && audio.state === 'suspended') audio.resume();
   }
+  var sounded = 0;  // clicks handed to Web Audio, for tests
   function playClip() {
-    if (audioPaused || !audio || audio.state !== 'running') return;
-    // A short decaying tone with a noisy attack: the click.
+    // A context still waking from the tap that made it plays the click once
+    // it runs, so the first tap is heard too.
+    if (audioPaused || !audio || audio.state === 'closed') return;
+    // A short falling tone: the click.
     var t = audio.currentTime;
     var osc = audio.createOscillator();
     var gain = audio.createGain();
@@ -81,6 +85,7 @@
     osc.connect(gain).connect(audio.destination);
     osc.start(t);
     osc.stop(t + 0.07);
+    sounded++;
   }
   function pauseAudio(paused) {
     audioPaused = paused;
@@ -157,6 +162,7 @@
     state: function () { var s = callText(Module._tapsum_state); return s ? JSON.parse(s) : null; },
     firstFrameMs: function () { return firstFrameMs; },
     audioPaused: function () { return audioPaused; },
+    sounded: function () { return sounded; },
   };
 
   window.Module = {

@@ -253,16 +253,31 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.deepEqual(errors, []);
   });
 
-  test('mute pauses the page audio and stays after a reload', async (t) => {
+  test('a tap clicks in Web Audio, and mute silences it, also after a reload', async (t) => {
     const { page, errors } = await openPhone(t);
+    const sounded = () => page.evaluate(() => window.tapsum.sounded());
     await skipSplash(page);
     assert.equal(await page.evaluate(() => window.tapsum.audioPaused()), false);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal(await sounded(), 1, 'the first tap on Easy is heard');
+    await page.keyboard.press('Escape');
+    await waitForScene(page, 'Scenes/Menu');
+
     await touch(page, 'Canvas/Mute');
     await page.waitForFunction(() => window.tapsum.audioPaused());
+    const heard = await sounded();
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal(await sounded(), heard, 'muted: the tap on Easy is silent');
+
     await page.reload();
     await page.evaluate(() => window.tapsum.ready);
     await skipSplash(page);
     assert.equal(await page.evaluate(() => window.tapsum.audioPaused()), true, 'still silent after a reload');
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal(await sounded(), 0, 'the reloaded page stays silent');
     assert.deepEqual(errors, []);
   });
 
