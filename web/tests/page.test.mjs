@@ -38,8 +38,9 @@ after(async () => {
 
 // A fresh phone (empty storage) with the page open and its first frame drawn.
 // Console errors and page errors of the whole visit are collected.
-async function openPhone(t, options = PHONE) {
+async function openPhone(t, { initScript, ...options } = PHONE) {
   const context = await browser.newContext(options);
+  if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
   const warnings = [];
@@ -307,6 +308,25 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.deepEqual(errors, []);
   });
 });
+
+  test('full or switched-off storage: the game plays on, with one warning and the records in memory', async (t) => {
+    const { page, errors, warnings } = await openPhone(t, {
+      ...PHONE,
+      // As a phone's private mode or a full quota answers every write.
+      initScript: () => {
+        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+      },
+    });
+    await finishTutorial(page);
+    await solve(page);
+    await touch(page, 'Canvas/ContinuePanel/Continue');
+    await waitForScene(page, 'Scenes/EasyScene1');
+    assert.equal(await command(page, 'pref skor'), 'ok 1', 'the score is kept in memory');
+    const said = warnings.filter((w) => w.includes('could not save preferences'));
+    assert.equal(said.length, 1, warnings.join('\n'));
+    assert.match(said[0], /QuotaExceededError/);
+    assert.deepEqual(errors, []);
+  });
 
 describe('the page on a desktop', () => {
   test('letterboxes the portrait canvas and takes mouse clicks', async (t) => {
