@@ -1,7 +1,9 @@
 // Every level of every tier, and the tutorial, on its real scene: what it
 // draws, the target it shows, the buttons that solve it, what continue
-// stores and where it leads. The expectations are written out here, from
-// the game's design, not read from the level table.
+// stores and where it leads, and what its two hints write and hide. The
+// expectations are written out here, from the game's design, not read from
+// the level table.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <set>
@@ -106,7 +108,33 @@ class LevelRowTest : public GameFixture, public ::testing::WithParamInterface<Le
   }
 
   float correctSpeed() { return runtime_->scene().object("Canvas/Correct")->animator()->speed(); }
+
+  std::string slotText(int s) { return text(label(slotElement(s))); }
+  std::string operandText(const R& r, int s) { return std::to_string(r[static_cast<std::size_t>(level().operand[static_cast<std::size_t>(s)])]); }
+  // The player picks every candidate that is not an operand, so each slot
+  // holds a wrong pick ("pN", the text of candidate N) before a hint.
+  void pickEveryWrongCandidate() {
+    const auto& ops = level().operand;
+    for (int n = 1; n <= level().candidates; ++n) {
+      if (std::find(ops.begin(), ops.end(), n) != ops.end()) continue;
+      setText(label(elementOf(n)), "p" + std::to_string(n));
+      ASSERT_EQ(tap(button(elementOf(n))), Runtime::TapResult::Ok);
+    }
+    for (int s = 0; s < slotCount(level()); ++s) ASSERT_EQ(slotText(s)[0], 'p') << "slot " << "ABCDE"[s];
+  }
+  void showPanel(const std::string& path) { runtime_->scene().object(path)->setShown(true); }
+  bool advertShowing() { return houseAds().fullScreen() != nullptr; }
 };
+
+// The hints, from the game's design: the tutorial's are free, every other
+// level's need a loaded rewarded video, and in GameManageriki a successful
+// hint 2 keeps the hint-2 panel in view.
+const std::string kHint1 = "Canvas/Hint1Panel/Hint1";
+const std::string kHint2 = "Canvas/Hint2Panel/Hint2";
+const std::string kPanel1 = "Canvas/Hint1Panel";
+const std::string kPanel2 = "Canvas/Hint2Panel";
+bool freeHints(const Level& l) { return l.id == std::string_view("animasyonkod"); }
+bool hint2KeepsHint2Panel(const Level& l) { return l.id == std::string_view("GameManageriki"); }
 
 TEST_P(LevelRowTest, DrawsItsRangeShowsItsTargetAndIsSolvedByTheOperandButtons) {
   for (std::uint64_t seed : {1u, 2u, 3u, 17u, 99u}) {
@@ -247,6 +275,77 @@ TEST_P(LevelRowTest, EveryControlIsTappableAndOneLeadsBackToTheMenu) {
   }
   ASSERT_EQ(tap("Canvas/MenuButton"), Runtime::TapResult::Ok);
   EXPECT_EQ(scenePath(), "Scenes/Menu");
+}
+
+TEST_P(LevelRowTest, WithAVideoHintOneThenHintTwoWriteTheOperandsOverThePicksAndTheNextFrameMatches) {
+  const bool free = freeHints(level()), keeps = hint2KeepsHint2Panel(level());
+  random.seed(21);
+  open(level().scene);
+  frames(70);  // the video the scene asked for has loaded
+  ASSERT_EQ(houseAds().rewardedVideo().isLoaded(), !free) << "only rewarded levels load a video";
+  const R r = shownCandidates();
+  EXPECT_TRUE(shown(kPanel1));
+  EXPECT_FALSE(shown(kPanel2)) << "a level starts with the hint-1 panel";
+  pickEveryWrongCandidate();
+
+  ASSERT_EQ(tap(kHint1), Runtime::TapResult::Ok);
+  EXPECT_EQ(advertShowing(), !free) << "a rewarded hint shows the video";
+  EXPECT_EQ(slotText(A), operandText(r, A));
+  EXPECT_EQ(slotText(B), operandText(r, B));
+  for (int s = C; s < slotCount(level()); ++s) EXPECT_EQ(slotText(s)[0], 'p') << "hint 1 writes A and B only";
+  EXPECT_FALSE(shown(kPanel1));
+  EXPECT_TRUE(shown(kPanel2));
+  if (!free) {
+    EXPECT_EQ(tap(kHint2), Runtime::TapResult::Covered) << "the video covers the level";
+    ASSERT_TRUE(houseAds().close()) << "the player leaves the video before its countdown ends";
+  }
+  frames(1);
+  EXPECT_EQ(slotText(A), operandText(r, A)) << "closing the video early takes nothing back";
+  EXPECT_EQ(slotText(B), operandText(r, B));
+
+  frames(70);  // the next video loads by itself
+  ASSERT_EQ(houseAds().rewardedVideo().isLoaded(), !free);
+  ASSERT_EQ(tap(kHint2), Runtime::TapResult::Ok);
+  EXPECT_EQ(advertShowing(), !free);
+  for (int s = C; s < slotCount(level()); ++s) EXPECT_EQ(slotText(s), operandText(r, s)) << "slot " << "ABCDE"[s];
+  EXPECT_EQ(shown(kPanel1), !keeps);
+  EXPECT_EQ(shown(kPanel2), keeps);
+
+  frames(1);
+  EXPECT_EQ(text(label(resultElement(level()))), std::to_string(level().target(r)));
+  EXPECT_EQ(correctSpeed(), 1.0f) << "the slots match while the video is still showing";
+  frames(90);
+  EXPECT_TRUE(shown("Canvas/ContinuePanel"));
+}
+
+TEST_P(LevelRowTest, WithoutAVideoHintsHideTheirPanelsAndWriteNothing) {
+  adsConfig.fill = HouseAdsConfig::Fill::NoFill;
+  random.seed(4);
+  open(level().scene);
+  frames(70);
+  const R r = shownCandidates();
+  pickEveryWrongCandidate();
+  std::vector<std::string> picked;
+  for (int s = 0; s < slotCount(level()); ++s) picked.push_back(slotText(s));
+  showPanel(kPanel2);  // both panels in view, to see which one each hint hides
+
+  ASSERT_EQ(tap(kHint1), Runtime::TapResult::Ok);
+  EXPECT_FALSE(shown(kPanel1));
+  EXPECT_TRUE(shown(kPanel2)) << (freeHints(level()) ? "a free hint 1 hands over" : "hint 1 leaves the other panel");
+  if (freeHints(level())) {
+    // With no advertising at all the tutorial's hints still work.
+    EXPECT_EQ(slotText(A), operandText(r, A));
+    ASSERT_EQ(tap(kHint2), Runtime::TapResult::Ok);
+    EXPECT_EQ(slotText(D), operandText(r, D));
+    EXPECT_TRUE(shown(kPanel1));
+    return;
+  }
+  ASSERT_EQ(tap(kHint2), Runtime::TapResult::Ok);
+  EXPECT_FALSE(shown(kPanel1));
+  EXPECT_FALSE(shown(kPanel2)) << "hint 2 without a video hides both panels";
+  for (int s = 0; s < slotCount(level()); ++s) EXPECT_EQ(slotText(s), picked[static_cast<std::size_t>(s)]);
+  EXPECT_FALSE(advertShowing());
+  EXPECT_EQ(houseAds().videoState(), HouseAds::State::Failed);
 }
 
 std::string rowName(const ::testing::TestParamInfo<Level>& info) { return info.param.id; }

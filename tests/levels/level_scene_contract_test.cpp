@@ -71,6 +71,9 @@ Change setTap(std::string path, std::vector<std::string> handlers) {
     }
   };
 }
+Change videoComponent(std::string type) {
+  return [type](json& scene) { objectAt(scene, "VideoReklam")["components"][0]["type"] = type; };
+}
 Change holderOf(std::string type) {
   return [type](json& scene) { objectAt(scene, "ScoreHolder")["components"][0]["fields"]["of"] = type; };
 }
@@ -95,6 +98,12 @@ const Case kCases[] = {
      "needs the control at path \"Canvas/Panel/Button12\" to call butontiklandi12"},
     {"Board12Hint2", "Scenes/EasyScene1", setTap("Canvas/Hint2Panel/Hint2", {}), "needs a control that calls ipucu3"},
     {"Board12ScoreLabel", "Scenes/MediumScene", dropField("skortxt"), "field skortxt is not set"},
+    // The rewarded video the hints show, on every level but the tutorial.
+    {"RewardedVideoObject", "Scenes/EasyScene1", dropObject("VideoReklam"), "needs a shown object named \"VideoReklam\""},
+    {"RewardedVideoHidden", "Scenes/MediumScene 2", hide("VideoReklam"), "needs a shown object named \"VideoReklam\""},
+    {"RewardedVideoComponent", "Scenes/HardScene 3", videoComponent("Reklam"),
+     "needs the object named \"VideoReklam\" to hold a Videoreklam component"},
+    {"RewardedVideoOnSoHard", "Scenes/SoHardScene", dropObject("VideoReklam"), "needs a shown object named \"VideoReklam\""},
     {"TutorialContinue", "Scenes/animasyon", setTap("Canvas/ContinuePanel/Continue", {}),
      "needs a control that calls cntbutton"},
     {"TutorialContinuePanel", "Scenes/animasyon", dropField("continuepanel"), "field continuepanel is not set"},
