@@ -97,11 +97,11 @@ async function finishTutorial(page) {
   await waitForScene(page, 'Scenes/EasyScene');
 }
 
-// The colour of the page's screenshot at each point.
-async function colours(page, points) {
-  const png = (await page.screenshot()).toString('base64');
-  return page.evaluate(
-    async ({ png, points }) => {
+// Installs decodePng(base64) in the page: a canvas context holding the
+// picture, for the tests that look at pixels.
+async function withDecoder(page) {
+  await page.evaluate(() => {
+    window.decodePng = async (png) => {
       const img = new Image();
       img.src = 'data:image/png;base64,' + png;
       await img.decode();
@@ -110,10 +110,27 @@ async function colours(page, points) {
       c.height = img.height;
       const g = c.getContext('2d');
       g.drawImage(img, 0, 0);
-      return points.map(([x, y]) => Array.from(g.getImageData(Math.round(x), Math.round(y), 1, 1).data.slice(0, 3)));
+      return g;
+    };
+  });
+}
+
+// The RGBA bytes of each rectangle [x, y, w, h] of a PNG.
+async function pixels(page, png, rects) {
+  await withDecoder(page);
+  return page.evaluate(
+    async ({ png, rects }) => {
+      const g = await window.decodePng(png);
+      return rects.map((r) => Array.from(g.getImageData(...r.map(Math.round)).data));
     },
-    { png, points },
+    { png: png.toString('base64'), rects },
   );
+}
+
+// The colour of the page's screenshot at each point.
+async function colours(page, points) {
+  const parts = await pixels(page, await page.screenshot(), points.map(([x, y]) => [x, y, 1, 1]));
+  return parts.map((d) => d.slice(0, 3));
 }
 
 const near = (rgb, want) => rgb.every((v, i) => Math.abs(v - want[i]) <= 8);
@@ -198,38 +215,25 @@ describe('the page on a phone', { concurrency: true }, () => {
     await waitForScene(page, 'Scenes/animasyon');
     await command(page, 'frames 1');
     const { texts, controls } = await state(page);
-    const shot = (await page.screenshot()).toString('base64');
+    const shot = await page.screenshot();
 
     // Counts, inside each candidate, the pixels far from the button's own
     // colour: the drawn digits. An empty stretch of background has none.
     const boxes = [];
     for (let n = 1; n <= 12; n++) {
       assert.match(texts[candidateText(n)], /^-?\d+$/, `candidate ${n} holds a number`);
-      boxes.push(controls[candidate(n)]);
+      const [x, y, w, h] = controls[candidate(n)];
+      boxes.push([x + w * 0.2, y + h * 0.2, w * 0.6, h * 0.6]);
     }
-    const ink = await page.evaluate(
-      async ({ png, boxes }) => {
-        const img = new Image();
-        img.src = 'data:image/png;base64,' + png;
-        await img.decode();
-        const c = document.createElement('canvas');
-        c.width = img.width;
-        c.height = img.height;
-        const g = c.getContext('2d');
-        g.drawImage(img, 0, 0);
-        return boxes.map(([x, y, w, h]) => {
-          const d = g.getImageData(Math.round(x + w * 0.2), Math.round(y + h * 0.2), Math.round(w * 0.6),
-                                   Math.round(h * 0.6)).data;
-          const [r0, g0, b0] = [d[0], d[1], d[2]];  // the corner: the button's fill
-          let count = 0;
-          for (let i = 0; i < d.length; i += 4) {
-            if (Math.abs(d[i] - r0) + Math.abs(d[i + 1] - g0) + Math.abs(d[i + 2] - b0) > 120) count++;
-          }
-          return count;
-        });
-      },
-      { png: shot, boxes: [...boxes, [300, 580, 50, 50]] },
-    );
+    const parts = await pixels(page, shot, [...boxes, [300, 580, 50, 50]]);
+    const ink = parts.map((d) => {
+      const [r0, g0, b0] = d;  // the corner: the button's fill
+      let count = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        if (Math.abs(d[i] - r0) + Math.abs(d[i + 1] - g0) + Math.abs(d[i + 2] - b0) > 120) count++;
+      }
+      return count;
+    });
     const blank = ink.pop();
     assert.equal(blank, 0, 'the empty corner has no ink');
     ink.forEach((count, i) => assert.ok(count > 20, `candidate ${i + 1} (${texts[candidateText(i + 1)]}) is drawn`));
@@ -307,8 +311,6 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.ok(warnings.some((w) => w.includes('not valid JSON')), warnings.join('\n'));
     assert.deepEqual(errors, []);
   });
-});
-
   test('full or switched-off storage: the game plays on, with one warning and the records in memory', async (t) => {
     const { page, errors, warnings } = await openPhone(t, {
       ...PHONE,
@@ -327,6 +329,7 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.match(said[0], /QuotaExceededError/);
     assert.deepEqual(errors, []);
   });
+});
 
 describe('the page on a desktop', () => {
   test('letterboxes the portrait canvas and takes mouse clicks', async (t) => {
@@ -351,6 +354,7 @@ describe('installing', () => {
     const page = await browser.newPage();
     t.after(() => page.close());
     await page.goto(base + 'icon.html?size=1');
+    await withDecoder(page);
     for (const icon of manifest.icons) {
       const now = drawn.find((d) => d.file === icon.src);
       assert.ok(now, `${icon.src} is drawn by the icon maker`);
@@ -359,21 +363,13 @@ describe('installing', () => {
       // with the same picture still passes.
       const diff = await page.evaluate(
         async ({ a, b }) => {
-          const pixels = async (png) => {
-            const img = new Image();
-            img.src = 'data:image/png;base64,' + png;
-            await img.decode();
-            const c = document.createElement('canvas');
-            c.width = img.width;
-            c.height = img.height;
-            c.getContext('2d').drawImage(img, 0, 0);
-            return { w: img.width, h: img.height, d: c.getContext('2d').getImageData(0, 0, img.width, img.height).data };
-          };
-          const [p, q] = [await pixels(a), await pixels(b)];
-          if (p.w !== q.w || p.h !== q.h) return { size: [p.w, p.h, q.w, q.h] };
+          const [p, q] = [await window.decodePng(a), await window.decodePng(b)];
+          const [w, h] = [p.canvas.width, p.canvas.height];
+          if (w !== q.canvas.width || h !== q.canvas.height) return { size: [w, h, q.canvas.width, q.canvas.height] };
+          const [dp, dq] = [p.getImageData(0, 0, w, h).data, q.getImageData(0, 0, w, h).data];
           let sum = 0;
-          for (let i = 0; i < p.d.length; i++) sum += Math.abs(p.d[i] - q.d[i]);
-          return { mean: sum / p.d.length, w: p.w };
+          for (let i = 0; i < dp.length; i++) sum += Math.abs(dp[i] - dq[i]);
+          return { mean: sum / dp.length, w };
         },
         { a: shipped.toString('base64'), b: now.png.toString('base64') },
       );
