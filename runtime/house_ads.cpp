@@ -41,28 +41,20 @@ class HouseAds::Banner final : public BannerView {
   ~Banner() override { net_.banners_.erase(id_); }
 
   void load(const AdRequest& request) override {
-    state = State::Loading;
-    answer_ = net_.answerFor(unit_);
+    fetch.start(net_.answerFor(unit_));
     label = kBannerLines[request.serial % std::size(kBannerLines)];
   }
-  void show() override { shown = true; }
+  // A banner shows in its place once loaded, so there is nothing more to do.
+  void show() override {}
 
-  void tick() {
-    if (state == State::Loading && net_.due(answer_)) state = answer_.filled ? State::Loaded : State::Failed;
-  }
-
-  State state = State::None;
+  Fetch fetch;
   Rect rect;
   std::string_view label;
-  // A banner shows in its place once loaded; show() is there for scenes that
-  // ask for it.
-  bool shown = true;
 
  private:
   HouseAds& net_;
   std::uint64_t id_;
   std::string unit_;
-  Answer answer_;
 };
 
 class HouseAds::Video final : public RewardedVideo {
@@ -73,33 +65,20 @@ class HouseAds::Video final : public RewardedVideo {
     unit_ = unitId;
     // A load on a video already loading, ready or showing changes nothing: the
     // handle holds one video at a time.
-    if (state == State::None || state == State::Failed) startLoading();
+    if (fetch.state == State::None || fetch.state == State::Failed) fetch.start(net_.answerFor(unit_));
   }
-  bool isLoaded() const override { return state == State::Loaded; }
-  void show() override {
-    if (state != State::Loaded || net_.showing_) return;
-    state = State::Showing;
-    net_.startShowing(FullScreenOverlay::Kind::RewardedVideo, net_.config_.videoSeconds, nullptr);
-  }
+  bool isLoaded() const override { return fetch.state == State::Loaded; }
+  void show() override { net_.show(fetch, FullScreenOverlay::Kind::RewardedVideo, net_.config_.videoSeconds, nullptr); }
 
-  void tick() {
-    if (state == State::Loading && net_.due(answer_)) state = answer_.filled ? State::Loaded : State::Failed;
-  }
   // A shown video is used up: the network fetches the next one by itself, so
   // a level's second hint can be earned too.
-  void closed() { startLoading(); }
+  void closed() { fetch.start(net_.answerFor(unit_)); }
 
-  State state = State::None;
+  Fetch fetch;
 
  private:
-  void startLoading() {
-    state = State::Loading;
-    answer_ = net_.answerFor(unit_);
-  }
-
   HouseAds& net_;
   std::string unit_;
-  Answer answer_;
 };
 
 class HouseAds::Inter final : public Interstitial {
@@ -107,7 +86,7 @@ class HouseAds::Inter final : public Interstitial {
   Inter(HouseAds& net, std::uint64_t id, std::string_view unit) : net_(net), id_(id) {
     // Nobody requests an advert for an interstitial; the network prepares
     // each one itself, so that show() has something to show.
-    answer_ = net_.answerFor(unit);
+    fetch.start(net_.answerFor(unit));
   }
   ~Inter() override {
     net_.interstitials_.erase(id_);
@@ -116,23 +95,16 @@ class HouseAds::Inter final : public Interstitial {
 
   void onClosed(ClosedHandler handler) override { handlers.push_back(std::move(handler)); }
   void show() override {
-    if (state != State::Loaded || net_.showing_) return;
-    state = State::Showing;
-    net_.startShowing(FullScreenOverlay::Kind::Interstitial, net_.config_.interstitialSeconds, this);
-  }
-
-  void tick() {
-    if (state == State::Loading && net_.due(answer_)) state = answer_.filled ? State::Loaded : State::Failed;
+    net_.show(fetch, FullScreenOverlay::Kind::Interstitial, net_.config_.interstitialSeconds, this);
   }
 
   std::uint64_t id() const { return id_; }
-  State state = State::Loading;
+  Fetch fetch;
   std::vector<ClosedHandler> handlers;
 
  private:
   HouseAds& net_;
   std::uint64_t id_;
-  Answer answer_;
 };
 
 HouseAds::HouseAds(HouseAdsConfig config) : config_(config), video_(std::make_unique<Video>(*this)) {}
@@ -150,7 +122,14 @@ HouseAds::Answer HouseAds::answerFor(std::string_view unitId) const {
   return {nowNs_ + toNs(config_.answerAfter()), filled};
 }
 
-void HouseAds::startShowing(FullScreenOverlay::Kind kind, double seconds, Inter* interstitial) {
+void HouseAds::Fetch::tick(std::int64_t nowNs) {
+  if (state == State::Loading && answer.dueNs <= nowNs) state = answer.filled ? State::Loaded : State::Failed;
+}
+
+void HouseAds::show(Fetch& fetch, FullScreenOverlay::Kind kind, double seconds, Inter* interstitial) {
+  // One full-screen advert at a time, and only one that is ready.
+  if (fetch.state != State::Loaded || showing_) return;
+  fetch.state = State::Showing;
   showing_ = Showing{kind, toNs(seconds), interstitial};
 }
 
@@ -160,9 +139,9 @@ void HouseAds::tick(double seconds) {
 
   // Answers first, then the calls into the game: those may create and
   // destroy handles, so each is looked up again right before it runs.
-  for (auto& [id, banner] : banners_) banner->tick();
-  video_->tick();
-  for (auto& [id, inter] : interstitials_) inter->tick();
+  for (auto& [id, banner] : banners_) banner->fetch.tick(nowNs_);
+  video_->fetch.tick(nowNs_);
+  for (auto& [id, inter] : interstitials_) inter->fetch.tick(nowNs_);
 
   std::vector<std::function<void(const AdInitStatus&)>> inits;
   inits.swap(inits_);
@@ -209,7 +188,7 @@ bool HouseAds::close() {
   Showing was = *showing_;
   showing_.reset();
   if (was.interstitial) {
-    was.interstitial->state = State::None;  // used up; the game replaces it
+    was.interstitial->fetch.state = State::None;  // used up; the game replaces it
     closedOwed_.push_back(was.interstitial->id());
   } else {
     video_->closed();
@@ -229,16 +208,16 @@ const FullScreenOverlay* HouseAds::fullScreen() const {
 AdvertView HouseAds::adverts() const {
   bannerOverlays_.clear();
   for (const auto& [id, banner] : banners_) {
-    if (banner->state == State::Loaded && banner->shown) bannerOverlays_.push_back({banner->rect, banner->label});
+    if (banner->fetch.state == State::Loaded) bannerOverlays_.push_back({banner->rect, banner->label});
   }
   return {bannerOverlays_, fullScreen()};
 }
 
 HouseAds::State HouseAds::bannerState() const {
-  return banners_.empty() ? State::None : banners_.rbegin()->second->state;
+  return banners_.empty() ? State::None : banners_.rbegin()->second->fetch.state;
 }
 
-HouseAds::State HouseAds::videoState() const { return video_->state; }
+HouseAds::State HouseAds::videoState() const { return video_->fetch.state; }
 
 std::string_view HouseAds::stateName(State state) {
   switch (state) {

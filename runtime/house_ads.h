@@ -75,7 +75,6 @@ class HouseAds final : public AdSdk, public AdvertSource {
   State videoState() const;
   std::size_t interstitialCount() const { return interstitials_.size(); }
   std::size_t bannerCount() const { return banners_.size(); }
-  const HouseAdsConfig& config() const { return config_; }
 
   class Banner;
   class Video;
@@ -90,9 +89,20 @@ class HouseAds final : public AdSdk, public AdvertSource {
     std::int64_t dueNs = 0;
     bool filled = false;
   };
+  // One advert on its way: loading until its answer falls due, then loaded
+  // or failed; showing once shown.
+  struct Fetch {
+    State state = State::None;
+    Answer answer;
+    void start(Answer a) {
+      state = State::Loading;
+      answer = a;
+    }
+    void tick(std::int64_t nowNs);
+  };
   Answer answerFor(std::string_view unitId) const;
-  void startShowing(FullScreenOverlay::Kind kind, double seconds, Inter* interstitial);
-  bool due(const Answer& answer) const { return answer.dueNs <= nowNs_; }
+  // Puts `fetch`'s advert on the screen when it is ready and none is showing.
+  void show(Fetch& fetch, FullScreenOverlay::Kind kind, double seconds, Inter* interstitial);
 
   HouseAdsConfig config_;
   std::int64_t nowNs_ = 0;  // game time, in whole nanoseconds like the runtime's clock
