@@ -2,7 +2,8 @@
 // latency, filled or not; the one video handle is loaded exactly when a video
 // is ready, is used up by showing it and then fetches the next by itself;
 // events arrive on a later tick and only for handles that still exist; and
-// scene after scene leaves one banner view and one interstitial behind.
+// scene after scene leaves one banner view and one interstitial behind, and
+// no control under the banner.
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,6 +201,15 @@ TEST_F(HouseAdsInScenes, SceneAfterSceneLeavesOneBannerViewAndOneInterstitial) {
     EXPECT_EQ(houseAds().bannerCount(), 1u);
     EXPECT_EQ(houseAds().bannerState(), State::Loaded);
     EXPECT_EQ(houseAds().interstitialCount(), std::string_view(scene) == "Scenes/Menu" ? 0u : 1u);
+    // The banner takes the taps under it, so no control may sit there.
+    ASSERT_EQ(houseAds().adverts().banners.size(), 1u);
+    const Rect b = houseAds().adverts().banners[0].rect;
+    for (const auto& object : runtime_->scene().objects()) {
+      if (!object->isControl() || !object->shownInTree()) continue;
+      const Rect r = *object->spec().rect;
+      EXPECT_FALSE(r.x < b.x + b.w && b.x < r.x + r.w && r.y < b.y + b.h && b.y < r.y + r.h)
+          << object->path() << " lies under the banner";
+    }
   }
 }
 
