@@ -13,7 +13,7 @@ SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer), shapes_(renderer) {}
 
 void DrawListRenderer::render(const DrawList& list, int outputWidth, int outputHeight) {
   box_ = Letterbox::fit(outputWidth, outputHeight);
@@ -30,7 +30,7 @@ void DrawListRenderer::render(const DrawList& list, int outputWidth, int outputH
   const float s = box_.scale;
   for (const DrawCommand& c : list.commands()) {
     if (c.kind == DrawCommand::Kind::Text) {
-      shapes_.flush(renderer_);
+      shapes_.flush();
       drawText(c);
       continue;
     }
@@ -38,7 +38,7 @@ void DrawListRenderer::render(const DrawList& list, int outputWidth, int outputH
     if (c.fill.a) shapes_.fill(r, c.radius * s, sdl(c.fill));
     if (c.border.a && c.borderWidth > 0) shapes_.outline(r, c.radius * s, c.borderWidth * s, sdl(c.border));
   }
-  shapes_.flush(renderer_);
+  shapes_.flush();
   texts_.endFrame();
 }
 

@@ -21,7 +21,40 @@ bool set(const char* name) {
   return v && *v;
 }
 
+// FNV-1a over what the picture shows, so an unchanged frame is not drawn again.
+class Fingerprint {
+ public:
+  template <typename T>
+  void add(const T& value) {
+    bytes(&value, sizeof value);
+  }
+  void bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 }  // namespace
+
+std::uint64_t SdlFrontend::fingerprint(const DrawList& list, int width, int height) {
+  Fingerprint f;
+  f.add(width);
+  f.add(height);
+  for (const DrawCommand& c : list.commands()) {
+    // Field by field: the padding between them holds nothing of the picture.
+    f.add(c.kind);
+    f.add(c.rect.x), f.add(c.rect.y), f.add(c.rect.w), f.add(c.rect.h);
+    f.add(c.fill), f.add(c.border), f.add(c.borderWidth), f.add(c.radius);
+    f.add(c.color), f.add(c.size), f.add(c.align), f.add(c.bold);
+    f.add(c.text.size());
+    f.bytes(c.text.data(), c.text.size());
+  }
+  return f.value();
+}
 
 void SdlFrontend::startVideo() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
@@ -35,6 +68,13 @@ void SdlFrontend::startVideo() {
 SdlFrontend::SdlFrontend(Runtime& runtime, Mode mode, int width, int height)
     : runtime_(runtime), mode_(mode), canvas_(runtime) {
   if (mode == Mode::Window) {
+    // The software renderer straight into the window's own pixels: this
+    // canvas of flat shapes and cached texts draws in a few milliseconds at
+    // any window size, and the game stays small, where an accelerated
+    // renderer maps the whole graphics driver (about 90 MB more). A player's
+    // SDL_RENDER_DRIVER still picks another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     window_ = SDL_CreateWindow("TapSum", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -152,6 +192,7 @@ void SdlFrontend::handle(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_LEAVE) canvas_.pointerMove(-1, -1);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) stale_ = true;
       break;
     default: break;
   }
@@ -163,14 +204,30 @@ bool SdlFrontend::step(double seconds) {
   if (runtime_.quitRequested() || runtime_.fatalError()) return false;
   runtime_.frame(seconds);
   if (runtime_.quitRequested() || runtime_.fatalError()) return false;
-  draw();
+  drawIfChanged();
+  return true;
+}
+
+bool SdlFrontend::drawIfChanged() {
+  int w = 0, h = 0;
+  outputSize(w, h);
+  std::uint64_t print = fingerprint(canvas_.draw(), w, h);
+  if (print == drawn_ && !stale_) return false;
+  present(w, h);
+  drawn_ = print;
   return true;
 }
 
 void SdlFrontend::draw() {
   int w = 0, h = 0;
   outputSize(w, h);
-  renderer_->render(canvas_.draw(), w, h);
+  canvas_.draw();
+  present(w, h);
+}
+
+void SdlFrontend::present(int w, int h) {
+  stale_ = false;
+  renderer_->render(canvas_.list(), w, h);
   if (window_) {
     SDL_RenderPresent(sdlRenderer_);
   } else {
@@ -181,7 +238,7 @@ void SdlFrontend::draw() {
 void SdlFrontend::run() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
-  draw();
+  drawIfChanged();
   for (;;) {
     Uint32 started = SDL_GetTicks();
     Uint64 now = SDL_GetPerformanceCounter();

@@ -50,6 +50,9 @@ class SdlFrontend {
 
   // Draws the scene as it is now (offscreen: into the surface).
   void draw();
+  // Draws it only when the picture would differ from the last one drawn
+  // (or the window needs it again); true when it drew.
+  bool drawIfChanged();
   // Draws and saves the picture as PNG. Returns an error text, or empty.
   std::string screenshot(const std::filesystem::path& file);
 
@@ -60,6 +63,8 @@ class SdlFrontend {
   SDL_Window* window() const { return window_; }
 
  private:
+  void present(int width, int height);
+  static std::uint64_t fingerprint(const DrawList& list, int width, int height);
   // A window position in points, in canvas coordinates.
   void windowToCanvas(float wx, float wy, float& cx, float& cy) const;
 
@@ -73,6 +78,8 @@ class SdlFrontend {
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   std::vector<std::uint8_t> pixels_;
+  std::uint64_t drawn_ = 0;  // fingerprint of the picture last drawn
+  bool stale_ = true;        // the window lost its picture (shown again, resized)
 };
 
 }  // namespace game

@@ -1,0 +1,77 @@
+// One level frame as the window draws it: the draw list built from the scene,
+// and the whole picture rendered by the SDL frontend into an offscreen
+// surface of a phone's size and of a large window's, with the software
+// renderer the window uses. A steady frame allocates nothing; the screenshot
+// (draw, read back, PNG) is what the cold start bench's figure includes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "allocation_counter.h"
+#include "bench_session.h"
+#include "frontend/sdl_frontend.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void reportAllocations(benchmark::State& state, long long before) {
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
+                                                static_cast<double>(state.iterations()));
+}
+
+struct Drawn {
+  bench::ScratchDir data;
+  std::unique_ptr<game::GameSession> session;
+  std::unique_ptr<game::SdlFrontend> frontend;
+
+  Drawn(const char* scene, int width, int height) {
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    session = bench::openSession(data, scene);
+    session->runtime().frame(kFrame);
+    frontend = std::make_unique<game::SdlFrontend>(session->runtime(), game::SdlFrontend::Mode::Offscreen, width,
+                                                   height);
+    frontend->draw();  // the texts of this frame are made once, then cached
+  }
+};
+
+void BM_LevelDrawList(benchmark::State& state, const char* scene) {
+  Drawn drawn(scene, 360, 640);
+  long long before = bench::allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(drawn.frontend->canvas().draw().commands().size());
+  reportAllocations(state, before);
+  state.SetLabel("goal 20us 0alloc");
+}
+BENCHMARK_CAPTURE(BM_LevelDrawList, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelDrawList, sohard, "Scenes/SoHardScene")->Unit(benchmark::kMicrosecond);
+
+void BM_LevelFrameDrawn(benchmark::State& state, const char* scene) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Drawn drawn(scene, width, height);
+  long long before = bench::allocations.load();
+  for (auto _ : state) drawn.frontend->draw();
+  reportAllocations(state, before);
+  // A frame at 60 frames a second has 16.7 ms; drawing takes at most a third.
+  state.SetLabel("goal 5ms 0alloc");
+}
+BENCHMARK_CAPTURE(BM_LevelFrameDrawn, easy, "Scenes/EasyScene")
+    ->Args({360, 640})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelFrameDrawn, sohard, "Scenes/SoHardScene")->Args({360, 640})->Unit(benchmark::kMillisecond);
+
+void BM_Screenshot(benchmark::State& state) {
+  Drawn drawn("Scenes/Menu", 360, 640);
+  const auto file = drawn.data.path() / "menu.png";
+  for (auto _ : state) {
+    if (std::string failed = drawn.frontend->screenshot(file); !failed.empty()) {
+      state.SkipWithError(failed.c_str());
+      return;
+    }
+  }
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
