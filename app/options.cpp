@@ -32,7 +32,9 @@ std::string usage() {
          "                    house adverts: every request fills (default), none fills,\n"
          "                    or they fill slowly (after 8 s)\n"
          "  --ad-latency S    seconds of game time until an advert request answers\n"
-         "  --help            show this text\n";
+         "  --help            show this text\n"
+         "  The window draws with SDL's software renderer; SDL_RENDER_DRIVER=opengl (or\n"
+         "  another SDL render driver) draws it with the graphics card instead.\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {

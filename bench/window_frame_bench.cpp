@@ -51,8 +51,9 @@ void BM_LevelFrameDrawn(benchmark::State& state, const char* scene) {
   long long before = bench::allocations.load();
   for (auto _ : state) drawn.frontend->draw();
   reportAllocations(state, before);
-  // A frame at 60 frames a second has 16.7 ms; drawing takes at most a third.
-  state.SetLabel("goal 5ms 0alloc");
+  // A frame at 60 frames a second has 16.7 ms: a phone-sized picture takes at
+  // most a third of it, a large window's (nine times the pixels) fits in it.
+  state.SetLabel(width * height > 360 * 640 ? "goal 16ms 0alloc" : "goal 5ms 0alloc");
 }
 BENCHMARK_CAPTURE(BM_LevelFrameDrawn, easy, "Scenes/EasyScene")
     ->Args({360, 640})

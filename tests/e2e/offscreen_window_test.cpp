@@ -3,6 +3,7 @@
 // coordinates, the audio device's pause, and starting without a display.
 #include <cstdlib>
 #include <map>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -368,10 +369,18 @@ TEST_F(OffscreenWindow, HelpListsEveryFlagAndBadWindowFlagsAreNamed) {
   EXPECT_EQ(help.exitCode, 0);
   std::string text;
   for (const auto& line : help.lines) text += line + "\n";
-  for (const char* flag : {"--headless", "--offscreen", "--size", "--data-dir", "--seed", "--scene", "--script",
-                           "--scenes-dir", "--help"}) {
-    EXPECT_NE(text.find(flag), std::string::npos) << flag;
+  // Every flag the parser knows, straight from its source, so a new flag
+  // cannot be left out of the help.
+  const std::string parser = readFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "../app/options.cpp");
+  const std::regex known(R"re(flag == "(--[a-z-]+)")re");
+  int flags = 0;
+  for (auto it = std::sregex_iterator(parser.begin(), parser.end(), known); it != std::sregex_iterator(); ++it) {
+    const std::string flag = (*it)[1];
+    ++flags;
+    EXPECT_TRUE(std::regex_search(text, std::regex("(^|[ \\[])" + flag + "([ \\]]|$)", std::regex::multiline)))
+        << flag << " is missing from --help";
   }
+  EXPECT_GE(flags, 9) << "the parser's flags were found";
   struct Case {
     const char* args;
     const char* says;

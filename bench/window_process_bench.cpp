@@ -1,0 +1,249 @@
+// The game binary as a player starts it, in its window: cold start to the
+// first drawn menu frame, the memory the window process holds while a level
+// plays, and the size of the stripped binary.
+//
+// The window runs on SDL's dummy video driver, which keeps every presented
+// frame as a picture when asked to: the second picture is the menu (the
+// first is the splash), so its appearance marks the first drawn menu frame.
+// Where Xvfb is installed the memory is also measured in a real X window.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_session.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// A child process started with its own environment and working folder.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const std::vector<std::string>& env,
+        const std::filesystem::path& folder) {
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() { stop(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // Peak resident memory so far, from the kernel's count (VmHWM), in bytes.
+  std::optional<double> peakResident() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024;
+    }
+    return std::nullopt;
+  }
+  // Asks it to end as the window's close does (SDL turns SIGTERM into a
+  // quit); the exit code, or -1.
+  int stop() {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// This process's environment without what would pick a display, a sound
+// card or the player's folders, plus `extra`.
+std::vector<std::string> gameEnvironment(const bench::ScratchDir& home, std::vector<std::string> extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v(*e);
+    if (v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY=") || v.starts_with("SDL_") ||
+        v.starts_with("HOME=") || v.starts_with("XDG_")) {
+      continue;
+    }
+    env.emplace_back(v);
+  }
+  const std::string h = home.path().string();
+  for (const char* name : {"HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=", "XDG_RUNTIME_DIR="}) {
+    env.push_back(name + h);
+  }
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+// Waits up to `limit` for the file; false when it never came.
+bool awaitFile(const std::filesystem::path& file, std::chrono::seconds limit) {
+  const auto end = Clock::now() + limit;
+  struct stat st {};
+  while (::stat(file.c_str(), &st) != 0) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return true;
+}
+
+const std::vector<std::string> kDummyWindow = {"SDL_VIDEODRIVER=dummy", "SDL_VIDEO_DUMMY_SAVE_FRAMES=1"};
+
+void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::ScratchDir folder;
+    const auto env = gameEnvironment(folder, kDummyWindow);
+    const auto menuFrame = folder.path() / "SDL_window1-00000002.bmp";
+    auto start = Clock::now();
+    Child game({TAPSUM_GAME_BINARY, "--data-dir", (folder.path() / "data").string()}, env, folder.path());
+    if (!game.started() || !awaitFile(menuFrame, std::chrono::seconds(10))) {
+      state.SkipWithError("the window never drew the menu");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (game.stop() != 0) {
+      state.SkipWithError("the window did not end cleanly on its close");
+      return;
+    }
+  }
+  state.SetLabel("goal 100ms");
+}
+BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+constexpr double kResidentGoalMiB = 30;
+
+// The window plays a level until its house adverts have come in, then its
+// peak resident memory is read.
+void measureResident(benchmark::State& state, const std::vector<std::string>& display) {
+  double peak = 0;
+  for (auto _ : state) {
+    bench::ScratchDir folder;
+    std::vector<std::string> extra = display;
+    extra.push_back("SDL_VIDEO_DUMMY_SAVE_FRAMES=0");
+    Child game({TAPSUM_GAME_BINARY, "--data-dir", (folder.path() / "data").string(), "--scene", "Scenes/EasyScene"},
+               gameEnvironment(folder, extra), folder.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::optional<double> bytes = game.started() ? game.peakResident() : std::nullopt;
+    if (!bytes || game.stop() != 0) {
+      state.SkipWithError("the window did not run");
+      return;
+    }
+    peak = std::max(peak, *bytes);
+  }
+  state.counters["rss_MiB"] = peak / kMiB;
+  if (peak / kMiB > kResidentGoalMiB) {
+    state.SkipWithError(("peak resident memory " + std::to_string(peak / kMiB) + " MiB is over the goal of 30 MiB")
+                            .c_str());
+  }
+}
+
+void BM_WindowResidentMemory(benchmark::State& state) { measureResident(state, {"SDL_VIDEODRIVER=dummy"}); }
+BENCHMARK(BM_WindowResidentMemory)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// A private X server for the real window, when Xvfb is installed.
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                          nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    char number[16] = {};
+    if (pid_ > 0 && ::read(fds[0], number, sizeof number - 1) > 0) {
+      number[std::strcspn(number, "\n")] = '\0';
+      char name[24];
+      std::snprintf(name, sizeof name, ":%s", number);
+      display_ = name;
+    }
+    ::close(fds[0]);
+  }
+  ~XServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+void BM_WindowResidentMemoryOnX(benchmark::State& state) {
+  XServer x;
+  if (x.display().empty()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  measureResident(state, {"DISPLAY=" + x.display()});
+}
+
+constexpr double kStrippedGoalMiB = 3;
+
+void BM_StrippedBinarySize(benchmark::State& state) {
+  bench::ScratchDir folder;
+  const auto stripped = folder.path() / "game";
+  double size = 0;
+  for (auto _ : state) {
+    const std::string command = std::string("strip -o '") + stripped.string() + "' '" + TAPSUM_GAME_BINARY + "'";
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("strip failed");
+      return;
+    }
+    size = static_cast<double>(std::filesystem::file_size(stripped));
+  }
+  state.counters["stripped_MiB"] = size / kMiB;
+  if (size / kMiB > kStrippedGoalMiB) {
+    state.SkipWithError(("the stripped binary is " + std::to_string(size / kMiB) + " MiB, over the goal of 3 MiB")
+                            .c_str());
+  }
+}
+BENCHMARK(BM_StrippedBinarySize)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // The real X window only where there is an X server to start.
+  if (std::system("command -v Xvfb >/dev/null 2>&1") == 0) {
+    benchmark::RegisterBenchmark("BM_WindowResidentMemoryOnX", BM_WindowResidentMemoryOnX)
+        ->Iterations(2)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
