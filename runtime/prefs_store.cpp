@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,10 +55,15 @@ ReadResult readCapped(const std::filesystem::path& file, std::string& out, std::
     ::close(fd);
     return ReadResult::Unusable;
   }
-  // The file may still grow while we read; the cap holds regardless.
-  out.resize(kMaxFileBytes + 1);
+  // The file may still grow while we read; the cap holds regardless. The
+  // buffer starts at the file's size, so a small file costs a small read.
+  out.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t got = 0;
-  while (got < out.size()) {
+  while (true) {
+    if (got == out.size()) {
+      if (out.size() > kMaxFileBytes) break;
+      out.resize(std::min(out.size() * 2, kMaxFileBytes + 1));
+    }
     ssize_t n = ::read(fd, out.data() + got, out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;

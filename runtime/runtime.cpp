@@ -61,13 +61,8 @@ void Runtime::frame(double seconds) {
   ++frames_;
   for (auto& listener : frameListeners_) listener(seconds);
 
+  startPending();
   const auto& components = scene_->components();
-  for (std::size_t i = 0; i < components.size() && !leaving(); ++i) {
-    if (!started_[i]) {
-      started_[i] = true;
-      components[i]->start();
-    }
-  }
   for (std::size_t i = 0; i < components.size() && !leaving(); ++i) {
     if (components[i]->wantsUpdate()) components[i]->update();
   }
@@ -76,6 +71,16 @@ void Runtime::frame(double seconds) {
   }
   if (!leaving()) runDueCalls();
   finishStep();
+}
+
+void Runtime::startPending() {
+  const auto& components = scene_->components();
+  for (std::size_t i = 0; i < components.size() && !leaving(); ++i) {
+    if (!started_[i]) {
+      started_[i] = true;
+      components[i]->start();
+    }
+  }
 }
 
 void Runtime::runDueCalls() {
@@ -116,6 +121,14 @@ Runtime::TapResult Runtime::tap(std::string_view path) {
 
 Runtime::TapResult Runtime::tap(SceneObject& control) {
   if (leaving() || fatal_ || quit_) return TapResult::Leaving;
+  // A tap can come between a load and the new scene's first frame (two
+  // quick taps). Its handlers rely on what start() sets up, so the scene
+  // starts first, as it would have on that frame.
+  startPending();
+  if (leaving()) {
+    finishStep();
+    return TapResult::Leaving;
+  }
   if (tapCover_ && tapCover_()) return TapResult::Covered;
   if (!control.shownInTree()) return TapResult::Hidden;
   if (!control.isControl()) return TapResult::Unbound;

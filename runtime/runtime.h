@@ -91,6 +91,7 @@ class Runtime final : public Engine {
   };
 
   bool leaving() const { return pendingLoad_.has_value(); }
+  void startPending();
   void runDueCalls();
   void finishStep();
 

@@ -250,11 +250,54 @@ std::string checkScenePath(std::string_view path) {
 
 namespace {
 
+// Our scenes nest six levels deep; a value nested deeper than this is no
+// scene, and reading it further would recurse without end.
+constexpr int kMaxSceneDepth = 64;
+
+// Where the nesting of lists and objects first passes kMaxSceneDepth, or
+// npos. Counted before parsing: a parser callback would slow every load.
+std::size_t tooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxSceneDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 json parseJson(std::string_view text, const std::string& file) {
+  if (std::size_t at = tooDeepAt(text); at != std::string_view::npos) {
+    fail(file, "nests deeper than " + std::to_string(kMaxSceneDepth) + " levels at " + positionOf(text, at));
+  }
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
     fail(file, "not valid JSON at " + positionOf(text, e.byte == 0 ? 0 : e.byte - 1));
+  } catch (const json::out_of_range& e) {
+    // A number beyond a double, such as 1e400. The parser quotes it but
+    // gives no place, so find the quoted text.
+    const std::string what = e.what();
+    const std::size_t open = what.find('\'');
+    const std::size_t close = what.rfind('\'');
+    const std::size_t at =
+        open < close ? text.find(std::string_view(what).substr(open + 1, close - open - 1)) : std::string_view::npos;
+    fail(file, "not valid JSON: a number too large to read" +
+                   (at == std::string_view::npos ? std::string() : " at " + positionOf(text, at)));
+  } catch (const json::exception&) {
+    fail(file, "not valid JSON");
   }
 }
 

@@ -69,7 +69,7 @@ SettingsFile parseSettings(std::string_view text, const std::string& shown) {
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number beyond a double
     fail(shown, "not valid JSON (" + std::string(e.what()) + ")");
   }
   if (!doc.is_object()) fail(shown, "must be a JSON object of settings");

@@ -51,6 +51,24 @@ TEST(ConsoleEndToEnd, SolvesTheFirstEasyLevelAndContinues) {
   EXPECT_NE(readFile(data / "prefs.json").find("\"skor\": 1"), std::string::npos);
 }
 
+// Two quick taps: the menu's Medium, then a candidate of the level it
+// opens, with no frame between them.
+TEST(ConsoleEndToEnd, ATapRightAfterALoadReachesTheNewLevel) {
+  TempDir data;
+  GameRun run = runGame({"--data-dir", data.path().string(), "--seed", "4", "--script", "/dev/stdin"},
+                        "frames 3\n"
+                        "tap Canvas/Medium\n"
+                        "tap " + kBoard + "1\n"
+                        "text " + kBoard + "1/rast1text\n"
+                        "text " + kBoard + "13/rast13text   # slot A\n"
+                        "scene\n");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 6u);
+  EXPECT_NE(run.lines[3], "ok");
+  EXPECT_EQ(run.lines[4], run.lines[3]);
+  EXPECT_EQ(run.lines[5], "ok Scenes/MediumScene");
+}
+
 TEST(ConsoleEndToEnd, AnswersEveryCommandOnOneLine) {
   TempDir data;
   GameRun run = runGame({"--data-dir", data.path().string(), "--seed", "3", "--scene", "Scenes/EasyScene"},

@@ -281,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
     Prefs, CorruptFile,
     ::testing::Values(CorruptCase{"Truncated", R"({"skor": 12, "hangisahne": "oy)", "not valid JSON"},
                       CorruptCase{"NotJson", "MUTED=1\nskor=4\n", "not valid JSON"},
+                      CorruptCase{"NumberBeyondADouble", R"({"skor": 1e400})", "not valid JSON"},
                       CorruptCase{"BadUtf8", "{\"hangisahne\": \"\xff\xfe\"}", "not valid JSON"},
                       CorruptCase{"Array", R"([{"skor": 1}])", "not a JSON object"},
                       CorruptCase{"BareNumber", "42", "not a JSON object"},

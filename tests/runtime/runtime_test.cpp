@@ -100,6 +100,21 @@ TEST_F(RuntimeTest, NoHandlerRunsAfterALoadIsRequested) {
   EXPECT_EQ(count("s.start"), 1u);
 }
 
+// Two quick taps: the second lands on the new scene before its first frame.
+TEST_F(RuntimeTest, ATapBeforeTheFirstFrameStartsTheSceneFirst) {
+  open("Scenes/First");
+  frames(1);
+  ASSERT_EQ(tap("LeaveThenPoke"), Runtime::TapResult::Ok);
+  ASSERT_EQ(scenePath(), "Scenes/Second");
+  EXPECT_EQ(tap("Poke"), Runtime::TapResult::Ok);
+  EXPECT_EQ(count("s.start"), 1u);
+  EXPECT_LT(std::find(Probe::log().begin(), Probe::log().end(), "s.start"),
+            std::find(Probe::log().begin(), Probe::log().end(), "s.poke@0"));
+  frames(1);
+  EXPECT_EQ(count("s.start"), 1u) << "started once";
+  EXPECT_EQ(count("s.update"), 1u);
+}
+
 TEST_F(RuntimeTest, ALoadRequestedInAFrameEndsThatScenesWork) {
   dir_.write("scenes/Scenes/Leaving.json", R"({"objects": [
     {"path": "A", "components": [{"type": "Probe", "fields": {"label": "a", "loadOnUpdate": "Scenes/Second"}}]},

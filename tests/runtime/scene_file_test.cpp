@@ -38,6 +38,13 @@ struct BrokenCase {
 
 const BrokenCase kBroken[] = {
     {"not_json", "{\"objects\": [\n  {\"path\": \"A\",}\n]}", "not valid JSON at line 2"},
+    {"number_beyond_a_double", "{\"objects\": [\n  {\"path\": \"A\", \"rect\": [0, 1e30874, 9, 9]}\n]}",
+     "not valid JSON: a number too large to read at line 2"},
+    {"nested_too_deep",
+     "{\"objects\": [{\"path\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"label\": "
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}}]}]}",
+     "nests deeper than 64 levels"},
     {"not_object", "[1, 2]", "scene: must be a JSON object"},
     {"no_objects", "{}", "needs an \"objects\" list"},
     {"unknown_top_key", "{\"objects\": [], \"objcts\": []}", "unknown key \"objcts\""},

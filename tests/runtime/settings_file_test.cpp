@@ -93,6 +93,21 @@ TEST_P(BadSettings, AreRefusedWithOneLineNamingTheSettingAndTheFault) {
   }
 }
 
+// Texts no JSON object can be dumped to.
+TEST(SettingsFile, TextThatIsNotJsonIsRefusedWithOneLine) {
+  for (const char* text : {R"({"bannerId": "x",})", R"({"houseAds": {"latency": 1e400}})"}) {
+    SCOPED_TRACE(text);
+    try {
+      parseSettings(text, "scenes/settings.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("scenes/settings.json: not valid JSON", 0), 0u) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
 std::string badName(const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Table, BadSettings, ::testing::ValuesIn(kBadCases), badName);
 

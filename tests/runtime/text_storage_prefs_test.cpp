@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/map_storage.h"
+
 namespace game {
 namespace {
 
+using testing::MapStorage;
 using Json = nlohmann::json;
 
 constexpr KnownKey kKnown[] = {
@@ -18,32 +21,6 @@ constexpr KnownKey kKnown[] = {
     {"skor", RecordKind::Integer},
 };
 constexpr const char* kKey = "tapsum.prefs";
-
-// Local storage as the page sees it: a map that can refuse writes.
-class MapStorage final : public TextStorage {
- public:
-  Read read(std::string_view key, std::string& out) override {
-    if (readFails) return Read::Failed;
-    auto it = texts.find(std::string(key));
-    if (it == texts.end()) return Read::Missing;
-    out = it->second;
-    return Read::Found;
-  }
-  std::string write(std::string_view key, std::string_view text) override {
-    if (writeFails) return "QuotaExceededError";
-    texts[std::string(key)] = std::string(text);
-    ++writes;
-    return {};
-  }
-  bool exists(std::string_view key) override { return texts.count(std::string(key)) != 0; }
-  void remove(std::string_view key) override { texts.erase(std::string(key)); }
-  std::int64_t now() override { return 1700000000; }
-
-  std::map<std::string, std::string> texts;
-  bool readFails = false;
-  bool writeFails = false;
-  int writes = 0;
-};
 
 class TextStoragePrefsTest : public ::testing::Test {
  protected:

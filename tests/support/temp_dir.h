@@ -12,9 +12,11 @@ namespace game::testing {
 
 class TempDir {
  public:
-  TempDir() {
+  // Under `base` when given (a memory-backed folder, say), else the
+  // system's temp folder.
+  explicit TempDir(const std::filesystem::path& base = {}) {
     static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
+    path_ = (base.empty() ? std::filesystem::temp_directory_path() : base) /
             ("tapsum-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
