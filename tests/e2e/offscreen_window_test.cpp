@@ -1,6 +1,12 @@
 // The game binary drawing offscreen with its window's renderer: what the
 // pictures show where the scene layout puts it, taps and keys in canvas
 // coordinates, the audio device's pause, and starting without a display.
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -199,6 +205,44 @@ TEST_F(OffscreenWindow, AMatchPlaysTheCorrectAnimationAndEmptiesTheWrongImage) {
   EXPECT_EQ(inkIn(playing.back(), wrong, 0, red).count, 0) << "the wrong image is empty";
 }
 
+TEST_F(OffscreenWindow, TheBannerAndTheRewardedVideoDrawOverTheLevel) {
+  auto game = start(kEasy);
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  ASSERT_EQ(game->ask("wait 1.5"), "ok");
+  ASSERT_EQ(game->ask("ads").rfind("ok banner=loaded video=loaded", 0), 0u) << "the house network has filled";
+  const Rect bottom{0, 560, 360, 80};
+  // The banner's paper face in its gold frame.
+  const auto paper = near(255, 251, 235, 6), gold = near(242, 177, 52, 30);
+  Box banner = inkIn(shoot(*game, "banner"), bottom, 0, [&](const Pixel& p) { return paper(p) || gold(p); });
+  EXPECT_NEAR(banner.width(), 320, 2) << "the banner along the bottom";
+  EXPECT_NEAR(banner.y1 - banner.y0 + 1, 50, 2);
+  EXPECT_NEAR(banner.y1, 639, 1) << "down to the bottom edge";
+  EXPECT_NEAR(banner.cx(), 180, 1);
+  EXPECT_EQ(game->ask("click 180 615"), "ok none") << "the banner takes no taps for the game";
+
+  const Rect one = layout(kEasy, kButton + "1");
+  const std::string slotA = kButton + "13/rast13text";
+  const std::string emptySlot = game->ask("text " + slotA);
+  EXPECT_EQ(game->ask("click " + centre(layout(kEasy, "Canvas/Hint1Panel/Hint1"))), "ok Canvas/Hint1Panel/Hint1");
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  PngImage playing = shoot(*game, "video");
+  // The veil darkens the whole board; the countdown shows in the corner.
+  const Box board = inkIn(playing, one, 4, near(0x3d, 0x7e, 0xb8, 30));
+  EXPECT_LT(board.count, 50) << "the board is under the video";
+  const Rect corner{306, 14, 40, 40};
+  EXPECT_GT(inkIn(playing, corner, 8, kWhiteInk).count, 20) << "the countdown";
+  EXPECT_EQ(game->ask("click " + centre(one)), "ok none") << "the video covers the board";
+  EXPECT_EQ(game->ask("key escape"), "ok none") << "no way out before the countdown ends";
+  EXPECT_NE(game->ask("ads").find("video=showing"), std::string::npos);
+
+  ASSERT_EQ(game->ask("wait 5.1"), "ok");
+  EXPECT_EQ(game->ask("click " + centre(corner)), "ok advert/close");
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  EXPECT_EQ(game->ask("ads").find("video=showing"), std::string::npos);
+  EXPECT_NE(game->ask("text " + slotA), emptySlot) << "the watched video paid for the hint";
+  EXPECT_GT(inkIn(shoot(*game, "after"), one, 4, near(0x3d, 0x7e, 0xb8, 30)).count, 2000) << "the board again";
+}
+
 TEST_F(OffscreenWindow, AClickUsesTheControlUnderItAndNothingElse) {
   auto game = start(kEasy);
   ASSERT_EQ(game->ask("frames 1"), "ok");
@@ -362,6 +406,50 @@ TEST_F(OffscreenWindow, WithoutADisplayTheWindowSaysSoAndNamesTheHeadlessOption)
   EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("--headless"), std::string::npos) << run.errors;
   EXPECT_FALSE(std::filesystem::exists(data_ / "d/prefs.json")) << "nothing written";
+}
+
+TEST_F(OffscreenWindow, TheWindowOpensOnTheMenuAndItsCloseEndsTheGame) {
+  // The real window on SDL's dummy video driver, which keeps every frame it
+  // is shown as a picture in the working folder: the splash, then the menu.
+  const auto folder = data_ / "window";
+  std::filesystem::create_directories(folder);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+    int quiet = ::open("/dev/null", O_RDWR);
+    ::dup2(quiet, 0), ::dup2(quiet, 1), ::dup2(quiet, 2);
+    const std::string dataDir = (data_ / "d").string();
+    ::execl(TAPSUM_GAME_BINARY, TAPSUM_GAME_BINARY, "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  const auto menuFrame = folder / "SDL_window1-00000002.bmp";
+  // A generous wait for the second picture: it is there within a frame or two.
+  for (int i = 0; i < 2000 && !std::filesystem::exists(menuFrame); ++i) ::usleep(10'000);
+  // SDL turns this into the close of the window; the game ends after the
+  // frame it is in, so the picture is whole once it has gone.
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the close ends the game cleanly";
+
+  SDL_Surface* loaded = SDL_LoadBMP(menuFrame.c_str());
+  ASSERT_NE(loaded, nullptr) << "the window drew the menu";
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, 360);
+  EXPECT_EQ(rgba->h, 640);
+  PngImage image;
+  image.width = rgba->w, image.height = rgba->h;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    image.rgba.insert(image.rgba.end(), row, row + rgba->w * 4);
+  }
+  SDL_FreeSurface(rgba);
+  // The Easy button's green face, where the menu lays it out.
+  EXPECT_GT(inkIn(image, layout("Scenes/Menu", "Canvas/Easy"), 6, near(0x7b, 0xd3, 0x89, 12)).count, 3000);
 }
 
 TEST_F(OffscreenWindow, HelpListsEveryFlagAndBadWindowFlagsAreNamed) {
