@@ -2,12 +2,21 @@
 // Counts every heap allocation of the process, so a benchmark can report how
 // many one iteration makes. Include in exactly one file of a bench binary:
 // it replaces the global operator new.
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace bench {
 inline std::atomic<long long> allocations{0};
+
+// Puts the allocations per iteration since `before` into the "allocs"
+// counter the table reads.
+inline void reportAllocations(benchmark::State& state, long long before) {
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                static_cast<double>(state.iterations()));
+}
 }  // namespace bench
 
 // Not inlined, so the compiler never pairs operator new with free() itself.

@@ -8,29 +8,12 @@
 #include <string>
 
 #include "app/game_session.h"
+#include "support/temp_dir.h"
 
 namespace bench {
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    path_ = std::filesystem::temp_directory_path() / ("tapsum-bench-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(counter_++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
-};
+// A folder of the bench's own, removed afterwards.
+using ScratchDir = game::testing::TempDir;
 
 inline std::unique_ptr<game::GameSession> openSession(const ScratchDir& data, const std::string& scene) {
   game::Options options = game::parseOptions({"--headless", "--seed", "1", "--scene", scene, "--data-dir",

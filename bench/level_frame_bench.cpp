@@ -18,11 +18,6 @@ game::LevelController& controllerOf(game::Runtime& runtime) {
   throw std::runtime_error("no level controller in " + std::string(runtime.scene().path()));
 }
 
-void reportAllocations(benchmark::State& state, long long before) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
-                                                static_cast<double>(state.iterations()));
-}
-
 void BM_LevelUpdate(benchmark::State& state, const char* scene) {
   bench::ScratchDir data;
   auto session = bench::openSession(data, scene);
@@ -30,7 +25,7 @@ void BM_LevelUpdate(benchmark::State& state, const char* scene) {
   game::LevelController& level = controllerOf(session->runtime());
   long long before = bench::allocations.load();
   for (auto _ : state) level.update();
-  reportAllocations(state, before);
+  bench::reportAllocations(state, before);
   state.SetLabel("goal 150ns 0alloc");
 }
 BENCHMARK_CAPTURE(BM_LevelUpdate, easy, "Scenes/EasyScene");
@@ -44,7 +39,7 @@ void BM_LevelEngineFrame(benchmark::State& state, const char* scene) {
   runtime.frame(kFrame);
   long long before = bench::allocations.load();
   for (auto _ : state) runtime.frame(kFrame);
-  reportAllocations(state, before);
+  bench::reportAllocations(state, before);
   state.SetLabel("0alloc");
 }
 BENCHMARK_CAPTURE(BM_LevelEngineFrame, easy, "Scenes/EasyScene");

@@ -21,11 +21,6 @@ std::vector<game::KnownKey> gameKeys() {
   return keys;
 }
 
-void reportAllocations(benchmark::State& state, long long before) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
-                                                static_cast<double>(state.iterations()));
-}
-
 // A player's file: the six records and a few keys of an older version.
 void fill(game::PrefsFileStore& store) {
   store.setInt(game::records::kMuted, 1);
@@ -37,36 +32,42 @@ void fill(game::PrefsFileStore& store) {
   store.setText("eski_surum_notu", "kept from an older version");
 }
 
-void BM_PrefsUnchangedWrite(benchmark::State& state) {
+// The store on a player's file, saved, so writes of the same values change
+// nothing.
+struct SavedPlayer {
   bench::ScratchDir data;
-  const auto keys = gameKeys();
-  game::PrefsFileStore store(data.path() / "prefs.json", keys, [](std::string_view) {});
-  fill(store);
-  store.saveIfDirty();
+  std::vector<game::KnownKey> keys = gameKeys();
+  game::PrefsFileStore store{data.path() / "prefs.json", keys, [](std::string_view) {}};
+  SavedPlayer() {
+    fill(store);
+    store.saveIfDirty();
+  }
+};
+
+void BM_PrefsUnchangedWrite(benchmark::State& state) {
+  SavedPlayer player;
+  game::PrefsFileStore& store = player.store;
   const std::string_view tier = "Scenes/SoHardScene 1";
   long long before = bench::allocations.load();
   for (auto _ : state) {
     store.setText(game::records::kTierRecord, tier);
     benchmark::ClobberMemory();
   }
-  reportAllocations(state, before);
+  bench::reportAllocations(state, before);
   if (store.dirty()) state.SkipWithError("an unchanged write dirtied the store");
   state.SetLabel("goal 20ns 0alloc");
 }
 BENCHMARK(BM_PrefsUnchangedWrite);
 
 void BM_PrefsUnchangedIntWrite(benchmark::State& state) {
-  bench::ScratchDir data;
-  const auto keys = gameKeys();
-  game::PrefsFileStore store(data.path() / "prefs.json", keys, [](std::string_view) {});
-  fill(store);
-  store.saveIfDirty();
+  SavedPlayer player;
+  game::PrefsFileStore& store = player.store;
   long long before = bench::allocations.load();
   for (auto _ : state) {
     store.setInt(game::records::kEasyScore, 120);
     benchmark::ClobberMemory();
   }
-  reportAllocations(state, before);
+  bench::reportAllocations(state, before);
   state.SetLabel("goal 20ns 0alloc");
 }
 BENCHMARK(BM_PrefsUnchangedIntWrite);

@@ -13,18 +13,13 @@ namespace {
 
 const std::filesystem::path kScenes = TAPSUM_SCENES_DIR;
 
-void reportAllocations(benchmark::State& state, long long before) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
-                                                static_cast<double>(state.iterations()));
-}
-
 void BM_SceneLoadFromTemplate(benchmark::State& state, const char* scene) {
   bench::ScratchDir data;
   auto session = bench::openSession(data, scene);
   game::Runtime& runtime = session->runtime();
   long long before = bench::allocations.load();
   for (auto _ : state) runtime.open(scene);
-  reportAllocations(state, before);
+  bench::reportAllocations(state, before);
   state.SetLabel("goal 50us");
 }
 BENCHMARK_CAPTURE(BM_SceneLoadFromTemplate, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
