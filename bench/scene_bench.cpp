@@ -48,7 +48,11 @@ void BM_SceneParse(benchmark::State& state, const char* scene) {
   for (const auto& entry : std::filesystem::directory_iterator(kScenes / "Boards")) {
     pieces["Boards/" + entry.path().stem().string()] = slurp(entry.path());
   }
-  game::PieceReader readPiece = [&](const std::string& piece) { return std::pair{piece, pieces.at(piece)}; };
+  // Every piece parsed again each time, as a scene read on its own does.
+  game::PieceObjects parsed;
+  game::PieceReader readPiece = [&](const std::string& piece) -> const game::PieceObjects& {
+    return parsed = game::parsePiece(pieces.at(piece), piece);
+  };
   for (auto _ : state) benchmark::DoNotOptimize(game::parseScene(text, scene, file, readPiece));
   state.SetLabel("goal 1ms");
 }

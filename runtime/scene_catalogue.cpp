@@ -10,7 +10,7 @@ SceneCatalogue::SceneCatalogue(std::filesystem::path dir) : dir_(std::move(dir))
 
 const SceneTemplate& SceneCatalogue::get(std::string_view scenePath) {
   if (auto it = cache_.find(scenePath); it != cache_.end()) return *it->second;
-  auto scene = std::make_unique<SceneTemplate>(readSceneFile(dir_, scenePath));
+  auto scene = std::make_unique<SceneTemplate>(readSceneFile(dir_, scenePath, &pieces_));
   return *cache_.emplace(std::string(scenePath), std::move(scene)).first->second;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/scene_file.h"
 #include "runtime/scene_template.h"
 
 namespace game {
@@ -25,6 +26,7 @@ class SceneCatalogue {
  private:
   std::filesystem::path dir_;
   std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> cache_;
+  PieceCache pieces_;  // most pieces are shared by many scenes
 };
 
 }  // namespace game

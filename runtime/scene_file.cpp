@@ -301,9 +301,10 @@ json parseJson(std::string_view text, const std::string& file) {
   }
 }
 
-// Appends the objects of one parsed file to `out`. Scenes may list pieces in
-// "include"; those are returned through `includes` (null for a piece).
-void addObjects(const json& doc, const std::string& file, SceneTemplate& out, std::vector<std::string>* includes) {
+// The objects of one parsed file, each read but not yet placed. Scenes may
+// list pieces in "include"; those are returned through `includes` (null
+// for a piece).
+std::vector<ObjectSpec> readObjects(const json& doc, const std::string& file, std::vector<std::string>* includes) {
   ObjectReader top(file, doc, includes ? "scene" : "piece");
   if (includes) {
     if (const json* inc = top.take("include")) {
@@ -317,11 +318,18 @@ void addObjects(const json& doc, const std::string& file, SceneTemplate& out, st
   const json* objects = top.take("objects");
   if (!objects || !objects->is_array()) top.error("needs an \"objects\" list");
   top.finish();
+  std::vector<ObjectSpec> specs;
+  specs.reserve(objects->size());
+  for (std::size_t i = 0; i < objects->size(); ++i) specs.push_back(readObject(file, (*objects)[i], i));
+  return specs;
+}
 
+// Appends `specs`, read from `file`, to `out`: each path once, and every
+// parent among the objects before.
+void placeObjects(std::vector<ObjectSpec> specs, const std::string& file, SceneTemplate& out) {
   std::unordered_map<std::string, int> index;
   for (std::size_t i = 0; i < out.objects.size(); ++i) index.emplace(out.objects[i].path, static_cast<int>(i));
-  for (std::size_t i = 0; i < objects->size(); ++i) {
-    ObjectSpec spec = readObject(file, (*objects)[i], i);
+  for (ObjectSpec& spec : specs) {
     if (auto same = index.find(spec.path); same != index.end()) {
       fail(file, "object " + inQuotes(spec.path) + ": the path is used twice (here and in " +
                      out.objects[same->second].source + ")");
@@ -351,7 +359,6 @@ SceneTemplate parseScene(std::string_view text, std::string_view scenePath, cons
   std::vector<std::string> includes;
   // Pieces come first, so the scene's own objects may hang below theirs.
   if (doc.is_object() && doc.contains("include")) {
-    SceneTemplate probe;
     ObjectReader top(file, doc, "scene");
     if (const json* inc = top.take("include"); inc && inc->is_array()) {
       for (const json& p : *inc) {
@@ -360,16 +367,20 @@ SceneTemplate parseScene(std::string_view text, std::string_view scenePath, cons
         if (std::string bad = checkScenePath(piece); !bad.empty()) {
           fail(file, "include " + inQuotes(piece) + ": " + bad);
         }
-        auto [pieceFile, pieceText] = readPiece(piece);
-        addObjects(parseJson(pieceText, pieceFile), pieceFile, scene, nullptr);
+        const PieceObjects& included = readPiece(piece);
+        placeObjects(included.objects, included.file, scene);
       }
     }
   }
-  addObjects(doc, file, scene, &includes);
+  placeObjects(readObjects(doc, file, &includes), file, scene);
   return scene;
 }
 
-SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath) {
+PieceObjects parsePiece(std::string_view text, const std::string& file) {
+  return PieceObjects{file, readObjects(parseJson(text, file), file, nullptr)};
+}
+
+SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath, PieceCache* pieces) {
   if (std::string bad = checkScenePath(scenePath); !bad.empty()) {
     throw SceneError("scene " + inQuotes(scenePath) + ": " + bad);
   }
@@ -379,12 +390,18 @@ SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view s
     throw SceneError("scene " + inQuotes(scenePath) + ": no scene file " + file.string());
   }
   std::string shown = file.string();
-  PieceReader readPiece = [&](const std::string& piece) {
+  PieceObjects uncached;
+  PieceReader readPiece = [&](const std::string& piece) -> const PieceObjects& {
+    if (pieces != nullptr) {
+      if (auto it = pieces->find(piece); it != pieces->end()) return it->second;
+    }
     std::filesystem::path pieceFile = dir / (piece + ".json");
     if (!std::filesystem::is_regular_file(pieceFile, ec)) {
       fail(shown, "include " + inQuotes(piece) + ": no piece file " + pieceFile.string());
     }
-    return std::pair{pieceFile.string(), readWholeFile(pieceFile, pieceFile.string())};
+    PieceObjects read = parsePiece(readWholeFile(pieceFile, pieceFile.string()), pieceFile.string());
+    if (pieces == nullptr) return uncached = std::move(read);
+    return pieces->emplace(piece, std::move(read)).first->second;
   };
   return parseScene(readWholeFile(file, shown), scenePath, shown, readPiece);
 }

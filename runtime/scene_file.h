@@ -13,9 +13,11 @@
 // A piece has the same form without "include".
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <utility>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/scene_template.h"
 
@@ -26,15 +28,32 @@ namespace game {
 // backslash or control characters. Returns an error text, or empty when fine.
 std::string checkScenePath(std::string_view path);
 
-// Gives the file name and text of an included piece. Throws SceneError.
-using PieceReader = std::function<std::pair<std::string, std::string>(const std::string& piece)>;
+// An included piece's objects as read from its file. Their parents are
+// found when a scene includes the piece, since they may hang below the
+// objects of a piece included before it.
+struct PieceObjects {
+  std::string file;
+  std::vector<ObjectSpec> objects;
+};
+
+// Reads the text of a piece; `file` names it in messages. Throws SceneError.
+PieceObjects parsePiece(std::string_view text, const std::string& file);
+
+// Gives the objects of an included piece. Throws SceneError.
+using PieceReader = std::function<const PieceObjects&(const std::string& piece)>;
 
 // Parses the text of a scene file; `file` names it in messages. Throws
 // SceneError.
 SceneTemplate parseScene(std::string_view text, std::string_view scenePath, const std::string& file,
                          const PieceReader& readPiece);
 
-// Reads the scene at `scenePath` from `dir`, with its pieces. Throws SceneError.
-SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath);
+// Pieces by path, each read once for all the scenes that include it.
+using PieceCache = std::map<std::string, PieceObjects, std::less<>>;
+
+// Reads the scene at `scenePath` from `dir`, with its pieces: those in
+// `pieces` are not read again, and the ones read are added. Throws
+// SceneError.
+SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath,
+                            PieceCache* pieces = nullptr);
 
 }  // namespace game
