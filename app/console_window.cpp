@@ -49,21 +49,23 @@ void addWindowCommands(Console& console, GameSession& session, SdlFrontend& fron
     std::string failed = frontend.screenshot(std::string(file));
     return failed.empty() ? Console::ok() : Console::error(failed);
   });
-  console.add("click", [&canvas, controlAt, after](std::string_view arg) {
-    float x = 0, y = 0;
-    if (!point(arg, x, y)) return Console::error("click needs a canvas point X Y, such as 180 320");
+  // The pointer's commands take a canvas point "X Y".
+  auto pointCommand = [&console](std::string name, auto use) {
+    console.add(name, [name, use](std::string_view arg) {
+      float x = 0, y = 0;
+      if (!point(arg, x, y)) return Console::error(name + " needs a canvas point X Y, such as 180 320");
+      return use(x, y);
+    });
+  };
+  pointCommand("click", [&canvas, controlAt, after](float x, float y) {
     std::string target = controlAt(x, y);
     return after(canvas.tapAt(x, y) ? pathOr(target) : pathOr({}));
   });
-  console.add("press", [&canvas, controlAt](std::string_view arg) {
-    float x = 0, y = 0;
-    if (!point(arg, x, y)) return Console::error("press needs a canvas point X Y, such as 180 320");
+  pointCommand("press", [&canvas, controlAt](float x, float y) {
     canvas.pointerDown(x, y);
     return pathOr(controlAt(x, y));
   });
-  console.add("release", [&canvas, controlAt, after](std::string_view arg) {
-    float x = 0, y = 0;
-    if (!point(arg, x, y)) return Console::error("release needs a canvas point X Y, such as 180 320");
+  pointCommand("release", [&canvas, controlAt, after](float x, float y) {
     std::string target = controlAt(x, y);
     return after(canvas.pointerUp(x, y) ? pathOr(target) : pathOr({}));
   });

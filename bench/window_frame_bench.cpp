@@ -15,11 +15,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-void reportAllocations(benchmark::State& state, long long before) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
-                                                static_cast<double>(state.iterations()));
-}
-
 struct Drawn {
   bench::ScratchDir data;
   std::unique_ptr<game::GameSession> session;
@@ -39,7 +34,7 @@ void BM_LevelDrawList(benchmark::State& state, const char* scene) {
   Drawn drawn(scene, 360, 640);
   long long before = bench::allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(drawn.frontend->canvas().draw().commands().size());
-  reportAllocations(state, before);
+  bench::reportAllocations(state, before);
   state.SetLabel("goal 20us 0alloc");
 }
 BENCHMARK_CAPTURE(BM_LevelDrawList, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
@@ -50,7 +45,7 @@ void BM_LevelFrameDrawn(benchmark::State& state, const char* scene) {
   Drawn drawn(scene, width, height);
   long long before = bench::allocations.load();
   for (auto _ : state) drawn.frontend->draw();
-  reportAllocations(state, before);
+  bench::reportAllocations(state, before);
   // A frame at 60 frames a second has 16.7 ms: a phone-sized picture takes at
   // most a third of it, a large window's (nine times the pixels) fits in it.
   state.SetLabel(width * height > 360 * 640 ? "goal 16ms 0alloc" : "goal 5ms 0alloc");
