@@ -132,8 +132,9 @@ class UnwritableDataFolder : public ::testing::TestWithParam<Unwritable> {};
 
 TEST_P(UnwritableDataFolder, WarnsOnceAndPlaysOnWithTheRecordsInMemory) {
   const Unwritable& c = GetParam();
-  if (std::system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "needs root for a mount namespace";
   TempDir data, io;
+  const std::string probe = "unshare -m mount -t tmpfs tapsum-probe " + shellQuote(data.path().string()) + " 2>/dev/null";
+  if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "needs root for mounts in a namespace of the game's own";
   const fs::path seed = io.write("seed.json", kSoundOn.dump(2));
   if (c.seeded) fs::copy_file(seed, data / "prefs.json");
   const fs::path dir = data / c.sub;
