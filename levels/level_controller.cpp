@@ -76,7 +76,15 @@ void LevelController::bind(SceneBinder& binder) {
       GameObject* target = binder.object("skordeger");
       for (Component* c : target->components()) {
         auto* h = dynamic_cast<ScoreHolder*>(c);
-        if (h && h->holderType() == row_.holderType) skordeger = h;
+        if (h && h->holderType() == row_.holderType) {
+          skordeger = h;
+          break;
+        }
+        if (auto* later = dynamic_cast<InertScoreHolder*>(c); later && !later->bound()) {
+          later->expectType(row_.holderType, std::string(object().path()));
+          skordeger = later;
+          break;
+        }
       }
       if (!skordeger) {
         binder.fail("field skordeger: object \"" + std::string(target->path()) + "\" holds no " +

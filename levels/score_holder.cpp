@@ -1,6 +1,7 @@
 #include "levels/score_holder.h"
 
 #include <string>
+#include <utility>
 
 #include "levels/level_table.h"
 #include "platform/scene_binder.h"
@@ -24,7 +25,18 @@ void InertScoreHolder::bind(SceneBinder& binder) {
     binder.fail("field of: \"" + *of + "\" is not the first level of a tier");
   }
   setHolder(row->id, row->scoreField);
+  bound_ = true;
+  for (const Expected& e : expected_) {
+    if (e.holderType != row->id) {
+      binder.fail("field of: \"" + *of + "\" is not the " + std::string(e.holderType) +
+                  " score holder that the level at \"" + e.levelPath + "\" needs in its field skordeger");
+    }
+  }
   ScoreHolder::bind(binder);
+}
+
+void InertScoreHolder::expectType(std::string_view holderType, std::string levelPath) {
+  expected_.push_back({holderType, std::move(levelPath)});
 }
 
 }  // namespace game

@@ -3,7 +3,9 @@
 // tier's first-level controller itself, or in a later level an inert holder
 // of that type in the controller's `skordeger` field.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/component.h"
 
@@ -39,6 +41,20 @@ class InertScoreHolder final : public ScoreHolder {
   explicit InertScoreHolder(const ComponentContext& context);
   void bind(SceneBinder& binder) override;
   bool wantsUpdate() const override { return false; }
+
+  // Components bind in file order, so a level listed before its holder finds
+  // it without a type yet; the level then leaves the type it needs here and
+  // the holder's own bind checks it.
+  bool bound() const { return bound_; }
+  void expectType(std::string_view holderType, std::string levelPath);
+
+ private:
+  struct Expected {
+    std::string_view holderType;
+    std::string levelPath;
+  };
+  bool bound_ = false;
+  std::vector<Expected> expected_;
 };
 
 }  // namespace game

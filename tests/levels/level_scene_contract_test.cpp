@@ -167,5 +167,50 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.p
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, LevelSceneContractTest, ::testing::ValuesIn(kCases), caseName);
 
+// A scene file may list the score holder after the level that refers to it;
+// the check of its tier holds all the same.
+using HolderOrderTest = GameFixture;
+
+TEST_F(HolderOrderTest, AHolderListedAfterItsLevelServesAndAWrongOneIsStillRefused) {
+  struct Case {
+    const char* scene;
+    const char* of;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"Scenes/EasyScene1", "GameBir", ""},
+      {"Scenes/HardScene 3", "hardsacenebir", ""},
+      {"Scenes/MediumScene 2", "GameBir",
+       "Scenes/MediumScene 2.json: object \"ScoreHolder\": component ScoreHolder: field of: \"GameBir\" is not the "
+       "mediumscene score holder that the level at \"Controller\" needs in its field skordeger"},
+  };
+  useOwnScenes();
+  build();
+  prefs_->setInt("skor", 7);
+  prefs_->setInt("skore", 7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    json scene = flattened(c.scene);
+    json holder = objectAt(scene, "ScoreHolder");
+    dropObject("ScoreHolder")(scene);
+    holder["components"][0]["fields"]["of"] = c.of;
+    scene["objects"].push_back(holder);
+    dir_.write("scenes/" + std::string(c.scene) + ".json", scene.dump(1));
+    std::string error;
+    try {
+      open(c.scene);
+      frames(1);
+    } catch (const SceneError& e) {
+      error = e.what();
+    }
+    if (*c.error) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(text("Canvas/Score"), "7") << "the level reads and shows its holder's score";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game::testing
