@@ -6,26 +6,11 @@ namespace game {
 
 namespace {
 
-constexpr PickHandler kPicks12[] = {
-    {"butontiklandi1", 1, kSlotA},   {"butontiklandi2", 2, kSlotA},   {"butontiklandi3", 3, kSlotA},
-    {"butontiklandi4", 4, kSlotB},   {"butontiklandi5", 5, kSlotB},   {"butontiklandi6", 6, kSlotB},
-    {"butontiklandi7", 7, kSlotC},   {"butontiklandi8", 8, kSlotC},   {"butontiklandi9", 9, kSlotC},
-    {"butontiklandi10", 10, kSlotD}, {"butontiklandi11", 11, kSlotD}, {"butontiklandi12", 12, kSlotD},
-};
-
-// The Hard board adds one candidate per slot on elements 18 to 21.
-constexpr PickHandler kPicksHard[] = {
-    {"butontiklandi1", 1, kSlotA},   {"butontiklandi2", 2, kSlotA},   {"butontiklandi3", 3, kSlotA},
-    {"butontiklandi4", 4, kSlotB},   {"butontiklandi5", 5, kSlotB},   {"butontiklandi6", 6, kSlotB},
-    {"butontiklandi7", 7, kSlotC},   {"butontiklandi8", 8, kSlotC},   {"butontiklandi9", 9, kSlotC},
-    {"butontiklandi10", 10, kSlotD}, {"butontiklandi11", 11, kSlotD}, {"butontiklandi12", 12, kSlotD},
-    {"butontiklandi18", 18, kSlotA}, {"butontiklandi19", 19, kSlotB}, {"butontiklandi20", 20, kSlotC},
-    {"butontiklandi21", 21, kSlotD},
-};
-
-// The So-hard board's slot E candidates have handlers named after slot E's
-// element, not their own.
-constexpr PickHandler kPicksSoHard[] = {
+// The pick handlers of the So-hard board. The 12-candidate board has the
+// first twelve; the Hard board adds one candidate per slot on elements 18 to
+// 21; the So-hard board adds slot E's candidates, whose handlers are named
+// after slot E's element, not their own.
+constexpr PickHandler kPicks[] = {
     {"butontiklandi1", 1, kSlotA},       {"butontiklandi2", 2, kSlotA},        {"butontiklandi3", 3, kSlotA},
     {"butontiklandi4", 4, kSlotB},       {"butontiklandi5", 5, kSlotB},        {"butontiklandi6", 6, kSlotB},
     {"butontiklandi7", 7, kSlotC},       {"butontiklandi8", 8, kSlotC},        {"butontiklandi9", 9, kSlotC},
@@ -35,14 +20,15 @@ constexpr PickHandler kPicksSoHard[] = {
     {"butontiklandi26uc", 24, kSlotE},   {"butontiklandi26dort", 25, kSlotE},
 };
 
+constexpr std::span<const PickHandler> firstPicks(std::size_t n) { return std::span(kPicks).first(n); }
+
 }  // namespace
 
 const Board kBoard12{
-    "12-candidate board", 18, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 4, {13, 14, 15, 16, 0}, 17, 18,
-    SlotExpression::TimesPlusMinus, kPicks12};
+    18, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 4, {13, 14, 15, 16, 0}, 17, 18,
+    SlotExpression::TimesPlusMinus, firstPicks(12)};
 
-const Board kHardBoard{"Hard board",
-                       22,
+const Board kHardBoard{22,
                        16,
                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 21},
                        4,
@@ -50,10 +36,9 @@ const Board kHardBoard{"Hard board",
                        17,
                        22,
                        SlotExpression::PlusMinusTimes,
-                       kPicksHard};
+                       firstPicks(16)};
 
-const Board kSoHardBoard{"So-hard board",
-                         27,
+const Board kSoHardBoard{27,
                          20,
                          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 21, 22, 23, 24, 25},
                          5,
@@ -61,7 +46,7 @@ const Board kSoHardBoard{"So-hard board",
                          17,
                          27,
                          SlotExpression::WithQuotient,
-                         kPicksSoHard};
+                         kPicks};
 
 namespace {
 template <bool Text>

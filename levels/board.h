@@ -30,7 +30,6 @@ struct PickHandler {
 };
 
 struct Board {
-  std::string_view name;
   int elements;    // text elements looked up at start, numbered 1..elements
   int candidates;  // r1..r<candidates>
   std::array<int, kMaxCandidates + 1> candidateElement;  // element showing rN, 1-based

@@ -31,12 +31,6 @@ class LevelController final : public ScoreHolder {
   void contbut();
   void cntbutton();
 
-  const LevelRow& row() const { return row_; }
-  std::int32_t candidate(int n) const { return r_[static_cast<std::size_t>(n)]; }
-  std::int32_t target() const;
-  // The holder whose score this level shows and raises (null in the tutorial).
-  ScoreHolder* holder() const { return holder_; }
-
   // Scene-assigned references.
   TextElement* skortxt = nullptr;
   ScoreHolder* skordeger = nullptr;
@@ -49,11 +43,14 @@ class LevelController final : public ScoreHolder {
 
  private:
   TextElement& element(int k) const { return *buton_[static_cast<std::size_t>(k)]; }
+  // Computed afresh from the candidates each time; never stored.
+  std::int32_t target() const;
   void fillSlots(int firstSlot, int lastSlot);
   RewardedVideo* loadedVideo() const;
 
   const LevelRow& row_;
   const Board& board_;
+  // The holder whose score this level shows and raises (null in the tutorial).
   ScoreHolder* holder_ = nullptr;
   std::array<std::int32_t, kMaxCandidates + 1> r_{};
   std::array<TextElement*, kMaxElements + 1> buton_{};

@@ -2,7 +2,6 @@
 // Every scene the game loads, spelled byte for byte as the scene files are
 // named. Note the blanks: "Scenes/MediumScene 1" has one, "Scenes/SoHardScene3"
 // and the Easy paths have none.
-#include <array>
 #include <string_view>
 
 namespace game::scenes {
@@ -25,11 +24,5 @@ inline constexpr std::string_view kSoHard2 = "Scenes/SoHardScene 1";
 inline constexpr std::string_view kSoHard3 = "Scenes/SoHardScene3";
 
 inline constexpr std::string_view kStart = kSplash;
-
-// The tiers' endless cycles, in order; each level's continue loads the next.
-inline constexpr std::array<std::string_view, 3> kEasyCycle{kEasy1, kEasy2, kEasy3};
-inline constexpr std::array<std::string_view, 3> kMediumCycle{kMedium1, kMedium2, kMedium3};
-inline constexpr std::array<std::string_view, 4> kHardCycle{kHard1, kHard2, kHard3, kHard4};
-inline constexpr std::array<std::string_view, 3> kSoHardCycle{kSoHard1, kSoHard2, kSoHard3};
 
 }  // namespace game::scenes

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/level_controller.h"
 #include "support/game_fixture.h"
 
 namespace game::testing {
@@ -27,9 +26,6 @@ class EasyLevelTest : public GameFixture {
     random.queued.assign(values.begin(), values.end());
     open("Scenes/EasyScene");
     frames(1);
-  }
-  LevelController& controller() {
-    return *runtime_->scene().object("Controller")->get<LevelController>();
   }
   float animatorSpeed() { return runtime_->scene().object("Canvas/Correct")->animator()->speed(); }
   float wrongFill() { return runtime_->scene().object("Canvas/Wrong")->image()->fill(); }
