@@ -167,6 +167,54 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.p
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, LevelSceneContractTest, ::testing::ValuesIn(kCases), caseName);
 
+// Without a record, a tier's score is what the scene gives its holder, under
+// the holder's own field name: "skore" on the Hard holder, "skor" on the
+// others. The other name is refused, not silently dropped.
+using HolderStartTest = GameFixture;
+
+TEST_F(HolderStartTest, TheSceneGivesTheStartingScoreUnderTheHoldersFieldName) {
+  struct Case {
+    const char* scene;
+    const char* holder;  // the object whose component carries the score
+    const char* field;
+    const char* otherField;
+  };
+  const Case cases[] = {
+      {"Scenes/EasyScene", "Controller", "skor", "skore"},
+      {"Scenes/MediumScene 1", "ScoreHolder", "skor", "skore"},
+      {"Scenes/HardScene", "Controller", "skore", "skor"},
+      {"Scenes/HardScene 2", "ScoreHolder", "skore", "skor"},
+      {"Scenes/SoHardScene", "Controller", "skor", "skore"},
+  };
+  useOwnScenes();
+  int written = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    for (const char* field : {c.field, c.otherField}) {
+      json scene = flattened(c.scene);
+      objectAt(scene, c.holder)["components"][0]["fields"][field] = 12;
+      const std::string path = "Scenes/Start" + std::to_string(++written);
+      dir_.write("scenes/" + path + ".json", scene.dump(1));
+      std::string error;
+      try {
+        open(path);
+        frames(1);
+      } catch (const SceneError& e) {
+        error = e.what();
+      }
+      if (field == c.field) {
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(text("Canvas/Score"), "12");
+        EXPECT_FALSE(prefs_->has("skor") || prefs_->has("skorb") || prefs_->has("skore") || prefs_->has("skora"))
+            << "a level's start stores no score";
+      } else {
+        EXPECT_NE(error.find("object \"" + std::string(c.holder) + "\": component "), std::string::npos) << error;
+        EXPECT_NE(error.find("unknown field " + std::string(field)), std::string::npos) << error;
+      }
+    }
+  }
+}
+
 // A scene file may list the score holder after the level that refers to it;
 // the check of its tier holds all the same.
 using HolderOrderTest = GameFixture;
