@@ -1,6 +1,7 @@
 #include "levels/level_controller.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 
 // Stands in for a board element that was hidden before the start sequence
 // looked it up, so a broken scene never makes the level dereference null.
+// Each missing element gets its own, so two hidden slots never share a text.
 class DetachedText final : public TextElement {
  public:
   std::string_view text() const override { return text_; }
@@ -125,8 +127,7 @@ void LevelController::start() {
     TextElement* text = found ? found->text() : nullptr;
     if (!text) {
       std::cerr << "warning: " << row_.id << ": no shown text at \"" << elementPath(k) << "\"\n";
-      static DetachedText detached;
-      text = &detached;
+      text = standIns_.emplace_back(std::make_unique<DetachedText>()).get();
     }
     buton_[static_cast<std::size_t>(k)] = text;
   }

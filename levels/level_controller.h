@@ -3,6 +3,8 @@
 // this class reading its row of the level table and its board.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "levels/board.h"
 #include "levels/level_table.h"
@@ -54,6 +56,7 @@ class LevelController final : public ScoreHolder {
   ScoreHolder* holder_ = nullptr;
   std::array<std::int32_t, kMaxCandidates + 1> r_{};
   std::array<TextElement*, kMaxElements + 1> buton_{};
+  std::vector<std::unique_ptr<TextElement>> standIns_;  // for elements gone by start
 };
 
 // Registers the fourteen level names and "ScoreHolder".

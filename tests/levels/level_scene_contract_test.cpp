@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/component_registry.h"
+#include "platform/scene_binder.h"
+#include "platform/ui.h"
 #include "runtime/scene_error.h"
 #include "support/game_fixture.h"
 
@@ -258,6 +261,51 @@ TEST_F(HolderOrderTest, AHolderListedAfterItsLevelServesAndAWrongOneIsStillRefus
       EXPECT_EQ(text("Canvas/Score"), "7") << "the level reads and shows its holder's score";
     }
   }
+}
+
+// A scene that hides two slots while it starts, before the level's own start
+// looks its board up, breaks the contract after the load checked it. The
+// level plays on, and each hidden slot keeps a text of its own.
+class Hider final : public Component {
+ public:
+  using Component::Component;
+  void bind(SceneBinder& binder) override {
+    first = binder.object("first");
+    second = binder.object("second");
+  }
+  void start() override {
+    first->setShown(false);
+    second->setShown(false);
+  }
+  bool wantsUpdate() const override { return false; }
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+};
+
+class HiddenAtStartTest : public GameFixture {
+ protected:
+  void extraRegistrations(ComponentRegistry& registry) override { registry.add<Hider>("Hider"); }
+};
+
+TEST_F(HiddenAtStartTest, EachSlotHiddenBeforeTheLevelStartsKeepsItsOwnText) {
+  useOwnScenes();
+  json scene = flattened("Scenes/EasyScene");
+  scene["objects"].insert(scene["objects"].begin(),
+                          json{{"path", "Hider"},
+                               {"components",
+                                {{{"type", "Hider"},
+                                  {"fields", {{"first", "Canvas/Panel/Button13"}, {"second", "Canvas/Panel/Button15"}}}}}}});
+  dir_.write("scenes/Scenes/EasyScene.json", scene.dump(1));
+  //                  r1 r2 r3 r4 r5 r6 r7 r8 r9 r10 r11 r12
+  random.queued = {3, 1, 1, 1, 1, 1, 5, 1, 1, 1, 1, 1};
+  open("Scenes/EasyScene");
+  frames(1);
+  ASSERT_FALSE(shown("Canvas/Panel/Button13"));
+  ASSERT_EQ(tap("Canvas/Panel/Button1"), Runtime::TapResult::Ok);  // 3 into the hidden slot A
+  ASSERT_EQ(tap("Canvas/Panel/Button7"), Runtime::TapResult::Ok);  // 5 into the hidden slot C
+  setText("Canvas/Panel/Button14/rast14text", "2");
+  frames(1);
+  EXPECT_EQ(text("Canvas/Panel/Button18/rast18text"), "1") << "3 x 2 + 0 - 5";
 }
 
 }  // namespace
