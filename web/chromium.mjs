@@ -11,12 +11,15 @@ export async function launch() {
 }
 
 // node web/chromium.mjs: starts and closes chromium once, so web/test.sh can
-// skip the browser tests with one message where it cannot start.
+// skip the browser tests with one message where it cannot start. Exit 3 is
+// only that; any other failure (playwright-core itself not loading, say) is
+// a fault the tests must not hide.
+const CANNOT_START = 3;
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   try {
     await (await launch()).close();
   } catch (e) {
     console.error(e.message.split('\n')[0]);
-    process.exit(1);
+    process.exit(CANNOT_START);
   }
 }

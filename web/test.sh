@@ -6,8 +6,13 @@ cd "$(dirname "$0")/.."
 ./web/build.sh
 (cd web && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
 cd web
-if ! why=$(node chromium.mjs 2>&1); then
+status=0
+why=$(node chromium.mjs 2>&1) || status=$?
+if ((status == 3)); then
   echo "browser tests skipped: chromium cannot start here: $why"
   exit 0
+elif ((status != 0)); then
+  echo "browser tests: web/chromium.mjs failed (exit $status): $why" >&2
+  exit 1
 fi
 exec node --test --test-reporter=spec tests/
