@@ -218,9 +218,14 @@ void BM_StrippedBinarySize(benchmark::State& state) {
   const auto stripped = folder.path() / "game";
   double size = 0;
   for (auto _ : state) {
-    const std::string command = std::string("strip -o '") + stripped.string() + "' '" + TAPSUM_GAME_BINARY + "'";
-    if (std::system(command.c_str()) != 0) {
-      state.SkipWithError("strip failed");
+    // Straight to strip, not through a shell: the build folder's path may hold any character.
+    const std::string out = stripped.string();
+    const char* argv[] = {"strip", "-o", out.c_str(), TAPSUM_GAME_BINARY, nullptr};
+    pid_t pid = -1;
+    int status = 0;
+    if (posix_spawnp(&pid, "strip", nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError(("strip -o " + out + " " + TAPSUM_GAME_BINARY + " failed").c_str());
       return;
     }
     size = static_cast<double>(std::filesystem::file_size(stripped));
