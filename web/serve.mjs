@@ -44,18 +44,22 @@ export function serve(root, { address = '127.0.0.1', port = 0 } = {}) {
 
 // node web/serve.mjs ROOT [--address A] [--port P]
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const args = process.argv.slice(2);
-  const option = (name, fallback) => {
-    const i = args.indexOf(name);
-    return i >= 0 && args[i + 1] !== undefined ? args[i + 1] : fallback;
-  };
-  const root = args[0];
-  const address = option('--address', '127.0.0.1');
-  const port = Number(option('--port', '8080'));
-  if (!root || !Number.isInteger(port) || port < 0 || port > 65535) {
-    console.error('usage: node web/serve.mjs ROOT [--address A] [--port P]');
+  const fail = (why) => {
+    console.error(`tapsum: ${why} (usage: node web/serve.mjs ROOT [--address A] [--port P])`);
     process.exit(2);
+  };
+  const [root, ...rest] = process.argv.slice(2);
+  if (!root || root.startsWith('--')) fail('the folder to serve comes first');
+  const flags = { '--address': '127.0.0.1', '--port': '8080' };
+  for (let i = 0; i < rest.length; i += 2) {
+    if (!(rest[i] in flags)) fail(`unknown argument '${rest[i]}'`);
+    if (rest[i + 1] === undefined || rest[i + 1] === '') fail(`${rest[i]} needs a value`);
+    flags[rest[i]] = rest[i + 1];
   }
+  const address = flags['--address'];
+  // Decimal digits only: Number() would also take "0x50" or "1e3".
+  const port = /^[0-9]{1,5}$/.test(flags['--port']) ? Number(flags['--port']) : NaN;
+  if (!(port >= 1 && port <= 65535)) fail(`--port '${flags['--port']}' is not a port number from 1 to 65535`);
   try {
     const server = await serve(root, { address, port });
     const shown = address.includes(':') ? `[${address}]` : address;
