@@ -384,18 +384,7 @@ GameRun runPlain(const std::string& env, const std::string& args) {
   TempDir io;
   std::string command = "env " + env + " " + shellQuote(TAPSUM_GAME_BINARY) + " " + args + " </dev/null 2>" +
                         shellQuote((io / "err").string());
-  GameRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::string out;
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  run.errors = readFile(io / "err");
-  return run;
+  return runShell(command, io / "err");
 }
 
 TEST_F(OffscreenWindow, WithoutADisplayTheWindowSaysSoAndNamesTheHeadlessOption) {

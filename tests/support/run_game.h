@@ -30,6 +30,22 @@ inline std::string shellQuote(const std::string& s) {
   return out + "'";
 }
 
+// Runs a shell `command` that sends its standard error to `errors`.
+inline GameRun runShell(const std::string& command, const std::filesystem::path& errors) {
+  GameRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::string out;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+  run.errors = readFile(errors);
+  return run;
+}
+
 // `args` are passed to the game after --headless; `script` is its input.
 // A `launcher` (a command that runs the rest of its line) goes first.
 inline GameRun runGame(const std::vector<std::string>& args, const std::string& script,
@@ -42,18 +58,7 @@ inline GameRun runGame(const std::vector<std::string>& args, const std::string& 
   command += shellQuote(TAPSUM_GAME_BINARY) + " --headless";
   for (const auto& a : args) command += " " + shellQuote(a);
   command += " < " + shellQuote(in.string()) + " 2> " + shellQuote(err.string());
-  GameRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::string out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  run.errors = readFile(err);
-  return run;
+  return runShell(command, err);
 }
 
 }  // namespace game::testing
