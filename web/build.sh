@@ -7,8 +7,6 @@ cd "$(dirname "$0")/.."
 # Debian's emscripten finds its node modules here and must not fetch.
 export NODE_PATH=/usr/share/nodejs
 [[ -f build/web/site/tapsum.wasm ]] || echo "web: building the page in build/web/site" >&2
-if ! log=$(emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DTAPSUM_TESTS=OFF -DTAPSUM_BENCH=OFF 2>&1 && cmake --build build/web 2>&1); then
-  echo "$log" >&2
-  exit 1
-fi
+./tools/quietly emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTAPSUM_TESTS=OFF \
+  -DTAPSUM_BENCH=OFF
+./tools/quietly cmake --build build/web
