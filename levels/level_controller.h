@@ -33,7 +33,7 @@ class LevelController final : public ScoreHolder {
   void contbut();
   void cntbutton();
 
-  // Scene-assigned references.
+  // Scene-assigned references, but for yonet, which start looks up by name.
   TextElement* skortxt = nullptr;
   ScoreHolder* skordeger = nullptr;
   RewardedVideoComponent* yonet = nullptr;
