@@ -5,6 +5,7 @@
 // (ns, us, ms or s) the real time must not pass, and "0alloc" for no heap
 // allocation per iteration (the "allocs" counter). Other counters are shown
 // as they are.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -92,6 +93,12 @@ int main(int argc, char** argv) {
   int met = 0, missed = 0;
   for (int i = 1; i < argc; ++i) {
     std::ifstream in(argv[i]);
+    if (!in) {
+      std::cerr << "bench_table: cannot read " << argv[i] << "\n";
+      return 2;
+    }
+    // A program none of whose benchmarks matched the filter writes nothing.
+    if (in.peek() == std::ifstream::traits_type::eof()) continue;
     json doc;
     try {
       doc = json::parse(in);
@@ -146,6 +153,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (rows.empty()) {
+    std::cerr << "bench_table: no benchmark ran (does the filter match any?)\n";
+    return 2;
+  }
   Row head{"benchmark", "time", "allocs", "goal", "", "other"};
   std::size_t w[5] = {head.name.size(), head.time.size(), head.allocs.size(), head.goal.size(), 6};
   for (const Row& r : rows) {
