@@ -3,6 +3,9 @@
 // console.
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -25,9 +28,16 @@ int runConsole(game::GameSession& session, game::Console& console) {
   const auto& options = session.options();
   std::ifstream scriptFile;
   if (options.script) {
+    // A folder opens like a file and reads as empty: it would pass as a
+    // script that ran without an error.
+    std::error_code ec;
+    if (std::filesystem::is_directory(*options.script, ec)) {
+      std::cerr << "game: cannot read the script " << *options.script << ": it is a folder\n";
+      return 2;
+    }
     scriptFile.open(*options.script);
     if (!scriptFile) {
-      std::cerr << "game: cannot read the script " << *options.script << "\n";
+      std::cerr << "game: cannot read the script " << *options.script << " (" << std::strerror(errno) << ")\n";
       return 2;
     }
   }

@@ -105,6 +105,10 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.headless && o.offscreen) throw std::invalid_argument("--headless and --offscreen do not go together; pick one");
+  // The window reads no commands: a script there would be skipped unseen.
+  if (o.script && !o.headless && !o.offscreen) {
+    throw std::invalid_argument("--script needs --headless or --offscreen, which read console commands");
+  }
   return o;
 }
 

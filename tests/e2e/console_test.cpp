@@ -122,7 +122,7 @@ TEST(ConsoleEndToEnd, BadStartsGiveOneLineAndNoRun) {
   struct Case {
     std::vector<std::string> args;
     int code;
-    const char* message;
+    std::string message;
   } cases[] = {
       {{"--seed", "abc"}, 2, "--seed needs a whole number"},
       {{"--seed"}, 2, "--seed needs a value"},
@@ -133,6 +133,8 @@ TEST(ConsoleEndToEnd, BadStartsGiveOneLineAndNoRun) {
       {{"--ads", "always"}, 2, "--ads needs fill, nofill or slow, not \"always\""},
       {{"--ad-latency", "-1"}, 2, "--ad-latency needs a number of seconds from 0 to 3600, not \"-1\""},
       {{"--ad-latency", "1s"}, 2, "--ad-latency needs a number of seconds"},
+      {{"--script", data.path().string()}, 2, "cannot read the script " + data.path().string() + ": it is a folder"},
+      {{"--script", (data / "none.txt").string()}, 2, "(No such file or directory)"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--data-dir", data.path().string()};

@@ -466,6 +466,7 @@ TEST_F(OffscreenWindow, HelpListsEveryFlagAndBadWindowFlagsAreNamed) {
       {"--offscreen --size 20x30", "--size needs WIDTHxHEIGHT"},
       {"--offscreen --size 360x640x2", "--size needs WIDTHxHEIGHT"},
       {"--offscreen --headless", "do not go together"},
+      {"--script commands.txt", "--script needs --headless or --offscreen"},
   };
   for (const Case& c : cases) {
     GameRun run = runPlain("", c.args);
