@@ -53,9 +53,14 @@ int runConsole(game::GameSession& session, game::Console& console) {
       break;
     }
   }
-  // Records that could not be saved are lost with the process: say so in
-  // the exit code, as the window does.
+  // Records that could not be saved are lost with the process, and a scene
+  // that could not be built ended the game: say so in the exit code, as the
+  // window does.
   const bool saved = session.save();
+  if (const auto& fatal = session.runtime().fatalError()) {
+    std::cerr << "game: " << *fatal << "\n";
+    return status != 0 ? status : 1;
+  }
   return status != 0 ? status : (saved ? 0 : 1);
 }
 

@@ -158,5 +158,22 @@ TEST(ConsoleEndToEnd, ABrokenSceneFileIsNamedAtLaunch) {
   EXPECT_NE(run.errors.find("EasyScene.json: not valid JSON at line 1"), std::string::npos) << run.errors;
 }
 
+// The splash loads "Scenes/Menu" on its first frame; in a scenes folder
+// without it the game cannot go on, and the run must not end as a success.
+TEST(ConsoleEndToEnd, ASceneThatCannotBeLoadedEndsTheRunAsAFailure) {
+  TempDir scenes;
+  const std::filesystem::path shipped = TAPSUM_SCENES_DIR;
+  for (const char* file : {"settings.json", "Scenes/Splash.json", "Boards/Canvas.json"}) {
+    scenes.write(file, readFile(shipped / file));
+  }
+  GameRun run = runGame({"--scenes-dir", scenes.path().string(), "--data-dir", (scenes / "data").string()},
+                        "frames 2\nscene\n");
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.lines.size(), 2u);
+  EXPECT_NE(run.lines[0].find("error scene \"Scenes/Menu\": no scene file"), std::string::npos) << run.lines[0];
+  EXPECT_EQ(run.lines[1], "error no scene");
+  EXPECT_NE(run.errors.find("Scenes/Menu"), std::string::npos) << run.errors;
+}
+
 }  // namespace
 }  // namespace game::testing
