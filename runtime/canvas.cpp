@@ -98,7 +98,11 @@ bool Canvas::pointerUp(float x, float y) {
   return tapped;
 }
 
-void Canvas::pointerCancel() { pressed_.clear(); }
+void Canvas::pointerCancel() {
+  // A touch lifted or the mouse left the page: nothing stays lit under it.
+  pressed_.clear();
+  hovered_.clear();
+}
 
 bool Canvas::tapAt(float x, float y) {
   pointerDown(x, y);

@@ -35,6 +35,7 @@ class Canvas {
   void pointerDown(float x, float y);
   // True when the release tapped a control.
   bool pointerUp(float x, float y);
+  // The pointer is gone: nothing stays pressed or hovered.
   void pointerCancel();
   // A press and release at one point, as a touch or a test gives it.
   bool tapAt(float x, float y);

@@ -172,6 +172,14 @@ TEST_F(CanvasTest, APressedControlSinksOntoItsShadow) {
   EXPECT_FLOAT_EQ(boxFilled(kRed)->rect.y, restY);
 }
 
+TEST_F(CanvasTest, APointerThatGoesLeavesNoControlLit) {
+  canvas_->pointerMove(70, 50);
+  EXPECT_EQ(boxFilled(kRed), nullptr) << "hovered: lighter";
+  // As a touch that moved a little ends, or the mouse leaves the page.
+  canvas_->pointerCancel();
+  EXPECT_NE(boxFilled(kRed), nullptr) << "gone: back to its own colour";
+}
+
 TEST_F(CanvasTest, TapsLandOnTheTopmostShownControlOnly) {
   struct Case {
     const char* what;
