@@ -18,8 +18,6 @@ class DrawListRenderer {
 
   // Clears the output and draws the list into it; the caller presents.
   void render(const DrawList& list, int outputWidth, int outputHeight);
-  const Letterbox& letterbox() const { return box_; }
-  const TextCache& texts() const { return texts_; }
 
  private:
   void drawText(const DrawCommand& c);

@@ -43,7 +43,6 @@ void SdlAudio::setPaused(bool paused) {
 
 void SdlAudio::play(std::string_view clip) {
   (void)clip;  // the click is the game's only clip
-  ++started_;
   if (!device_) return;
   SDL_LockAudioDevice(device_);
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });

@@ -27,10 +27,8 @@ class SdlAudio final : public AudioSystem {
   bool paused() const override { return paused_; }
   void play(std::string_view clip) override;
 
-  bool hasDevice() const { return device_ != 0; }
   // What the device is doing: "paused", "playing", or "none" without one.
   std::string_view deviceState() const;
-  std::uint64_t started() const { return started_; }
 
  private:
   static void mix(void* self, Uint8* stream, int bytes);
@@ -43,7 +41,6 @@ class SdlAudio final : public AudioSystem {
   std::vector<std::int16_t> click_;
   std::array<Voice, 8> voices_{};  // touched by the device thread under its lock
   bool paused_ = false;
-  std::uint64_t started_ = 0;
 };
 
 }  // namespace game

@@ -57,10 +57,8 @@ class SdlFrontend {
   std::string screenshot(const std::filesystem::path& file);
 
   Canvas& canvas() { return canvas_; }
-  const DrawListRenderer& renderer() const { return *renderer_; }
   // Output size in pixels.
   void outputSize(int& width, int& height) const;
-  SDL_Window* window() const { return window_; }
 
  private:
   void present(int width, int height);

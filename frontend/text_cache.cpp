@@ -78,7 +78,6 @@ int TextCache::widthOf(TTF_Font* font, const std::string& text) {
 }
 
 TextCache::Text TextCache::render(const KeyView& key, SDL_Color color) {
-  ++rendered_;
   TTF_Font* font = key.bold ? bold_ : regular_;
   scratch_.assign(key.text);
   int size = key.size;

@@ -33,9 +33,6 @@ class TextCache {
   const Text* get(std::string_view text, int pixelSize, bool bold, SDL_Color color, int room);
   void endFrame();
 
-  std::size_t size() const { return entries_.size(); }
-  std::uint64_t rendered() const { return rendered_; }
-
  private:
   struct Key {
     std::string text;
@@ -77,7 +74,6 @@ class TextCache {
   std::unordered_map<Key, Entry, Hash, Equal> entries_;
   std::string scratch_;
   std::uint64_t frame_ = 0;
-  std::uint64_t rendered_ = 0;
 };
 
 }  // namespace game
