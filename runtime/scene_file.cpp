@@ -301,20 +301,27 @@ json parseJson(std::string_view text, const std::string& file) {
   }
 }
 
-// The objects of one parsed file, each read but not yet placed. Scenes may
-// list pieces in "include"; those are returned through `includes` (null
-// for a piece).
-std::vector<ObjectSpec> readObjects(const json& doc, const std::string& file, std::vector<std::string>* includes) {
-  ObjectReader top(file, doc, includes ? "scene" : "piece");
-  if (includes) {
-    if (const json* inc = top.take("include")) {
-      if (!inc->is_array()) top.error("\"include\" must be a list of piece paths");
-      for (const json& p : *inc) {
-        if (!p.is_string()) top.error("\"include\" must list piece paths as texts");
-        includes->push_back(p.get<std::string>());
-      }
-    }
+// The piece paths a scene lists in "include", checked, in order.
+std::vector<std::string> readIncludes(const json& doc, const std::string& file) {
+  std::vector<std::string> pieces;
+  ObjectReader top(file, doc, "scene");
+  const json* inc = top.take("include");
+  if (!inc) return pieces;
+  if (!inc->is_array()) top.error("\"include\" must be a list of piece paths");
+  for (const json& p : *inc) {
+    if (!p.is_string()) top.error("\"include\" must list piece paths as texts");
+    std::string piece = p.get<std::string>();
+    if (std::string bad = checkScenePath(piece); !bad.empty()) fail(file, "include " + inQuotes(piece) + ": " + bad);
+    pieces.push_back(std::move(piece));
   }
+  return pieces;
+}
+
+// The objects of one parsed file, each read but not yet placed. A scene's
+// "include" is read by readIncludes; a piece has none.
+std::vector<ObjectSpec> readObjects(const json& doc, const std::string& file, bool scene) {
+  ObjectReader top(file, doc, scene ? "scene" : "piece");
+  if (scene) top.take("include");
   const json* objects = top.take("objects");
   if (!objects || !objects->is_array()) top.error("needs an \"objects\" list");
   top.finish();
@@ -356,28 +363,17 @@ SceneTemplate parseScene(std::string_view text, std::string_view scenePath, cons
   scene.scenePath = std::string(scenePath);
   scene.file = file;
   json doc = parseJson(text, file);
-  std::vector<std::string> includes;
   // Pieces come first, so the scene's own objects may hang below theirs.
-  if (doc.is_object() && doc.contains("include")) {
-    ObjectReader top(file, doc, "scene");
-    if (const json* inc = top.take("include"); inc && inc->is_array()) {
-      for (const json& p : *inc) {
-        if (!p.is_string()) top.error("\"include\" must list piece paths as texts");
-        std::string piece = p.get<std::string>();
-        if (std::string bad = checkScenePath(piece); !bad.empty()) {
-          fail(file, "include " + inQuotes(piece) + ": " + bad);
-        }
-        const PieceObjects& included = readPiece(piece);
-        placeObjects(included.objects, included.file, scene);
-      }
-    }
+  for (const std::string& piece : readIncludes(doc, file)) {
+    const PieceObjects& included = readPiece(piece);
+    placeObjects(included.objects, included.file, scene);
   }
-  placeObjects(readObjects(doc, file, &includes), file, scene);
+  placeObjects(readObjects(doc, file, true), file, scene);
   return scene;
 }
 
 PieceObjects parsePiece(std::string_view text, const std::string& file) {
-  return PieceObjects{file, readObjects(parseJson(text, file), file, nullptr)};
+  return PieceObjects{file, readObjects(parseJson(text, file), file, false)};
 }
 
 SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath, PieceCache* pieces) {
