@@ -305,8 +305,6 @@ bool PrefsFileStore::dirty() const { return impl_->dirty; }
 
 bool PrefsFileStore::saveIfDirty() { return impl_->save(); }
 
-const std::filesystem::path& PrefsFileStore::file() const { return impl_->file; }
-
 std::filesystem::path defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // Relative values are invalid by the XDG rules and would follow the cwd.

@@ -39,7 +39,6 @@ class PrefsFileStore final : public SavedPrefs {
   // later save may still succeed. Returns whether the file is up to date.
   bool saveIfDirty() override;
 
-  const std::filesystem::path& file() const;
   // The stored value of `key` as text (an integer in decimal), or nullopt
   // when there is no record; for the headless console.
   std::optional<std::string> describe(std::string_view key) const override;

@@ -58,7 +58,6 @@ void Runtime::addFrameListener(std::function<void(double)> listener) {
 void Runtime::frame(double seconds) {
   if (!scene_ || fatal_ || quit_) return;
   nowNs_ += toNs(seconds);
-  ++frames_;
   for (auto& listener : frameListeners_) listener(seconds);
 
   startPending();

@@ -63,8 +63,6 @@ class Runtime final : public Engine {
   const std::optional<std::string>& fatalError() const { return fatal_; }
   bool hasScene() const { return scene_ != nullptr; }
   Scene& scene() const { return *scene_; }
-  std::int64_t timeNs() const { return nowNs_; }
-  std::uint64_t frameCount() const { return frames_; }
   std::size_t pendingCalls() const { return calls_.size(); }
 
   // Engine
@@ -108,7 +106,6 @@ class Runtime final : public Engine {
   std::function<void()> afterStep_;
   std::function<bool()> tapCover_;
   std::int64_t nowNs_ = 0;
-  std::uint64_t frames_ = 0;
   std::uint64_t callOrder_ = 0;
   bool quit_ = false;
 };

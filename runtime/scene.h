@@ -55,7 +55,6 @@ class SoundPart final : public SoundSource {
  public:
   SoundPart(AudioSystem& audio, std::string clip) : audio_(audio), clip_(std::move(clip)) {}
   void play() override;
-  std::string_view clip() const { return clip_; }
 
  private:
   AudioSystem& audio_;
@@ -115,7 +114,6 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   std::string_view path() const { return template_.scenePath; }
-  const SceneTemplate& source() const { return template_; }
 
   // Any object by hierarchy path, shown or not.
   SceneObject* object(std::string_view path) const;
