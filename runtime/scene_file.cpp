@@ -1,6 +1,7 @@
 #include "runtime/scene_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -15,6 +16,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::uintmax_t kMaxSceneFileBytes = 4u << 20;
+// Canvas points; the canvas is 360x640.
+constexpr int kMaxRectValue = 10000;
 
 [[noreturn]] void fail(const std::string& file, const std::string& what) { throw SceneError(file + ": " + what); }
 
@@ -168,6 +171,14 @@ ObjectSpec readObject(const std::string& file, const json& value, std::size_t in
           return v.is_number();
         })) {
       named.error("\"rect\" must be [x, y, width, height]");
+    }
+    // Far beyond any screen a number stops being a place: a float would
+    // round it to infinity, which no frontend can draw.
+    for (const json& v : *rect) {
+      if (!(std::fabs(v.get<double>()) <= kMaxRectValue)) {
+        named.error("\"rect\" values must lie between -" + std::to_string(kMaxRectValue) + " and " +
+                    std::to_string(kMaxRectValue));
+      }
     }
     Rect out{(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(), (*rect)[3].get<float>()};
     if (!(out.w >= 0 && out.h >= 0)) named.error("\"rect\" width and height must not be negative");
