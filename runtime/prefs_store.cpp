@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <string>
 #include <utility>
 
@@ -199,111 +198,46 @@ void removeLeftTempFiles(const std::filesystem::path& file) {
 
 }  // namespace
 
-struct PrefsFileStore::Impl {
-  std::filesystem::path file;
-  PrefsRecords records;
-  WarningSink warn;
-  bool dirty = false;
-  // Set after a failed save, so a run of failures warns only once.
-  bool failing = false;
-  // An unusable file is still at our path: never replace it unseen.
-  bool saveBlocked = false;
-  std::string blockedWhy;
-
-  Impl(std::filesystem::path f, std::span<const KnownKey> keys, WarningSink w)
-      : file(std::move(f)), records(keys), warn(std::move(w)) {
-    load();
-    removeLeftTempFiles(file);
-  }
-
-  void say(const std::string& message) const {
-    if (warn) {
-      warn(message);
-    } else {
-      std::cerr << message << '\n';
-    }
-  }
-
-  void load() {
-    std::string text;
-    std::string why;
-    switch (readCapped(file, text, why)) {
-      case ReadResult::Missing:
-        return;
-      case ReadResult::Unusable:
-        return putAside(why);
-      case ReadResult::Ok:
-        break;
-    }
-    if (auto bad = records.parse(text)) putAside(*bad);
-  }
-
-  // Keeps the player's unusable file for a bug report instead of losing it.
-  void putAside(const std::string& why) {
-    std::string prefix = "warning: preferences file " + file.string() + " " + why;
-    std::string base = file.string() + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    int err = EEXIST;
-    std::string target;
-    for (int n = 0; n < 1000 && err == EEXIST; ++n) {
-      target = n == 0 ? base : base + "-" + std::to_string(n);
-      err = renameNoReplace(file.string(), target);
-    }
-    if (err == 0) {
-      say(prefix + "; kept it aside as " + target + " and started from defaults");
-      return;
-    }
-    saveBlocked = true;
-    blockedWhy = errnoText(err);
-    say(prefix + "; could not move it aside (" + blockedWhy +
-        "), so started from defaults and will not save over it");
-  }
-
-  bool save() {
-    if (!dirty) return true;
-    std::string error;
-    if (saveBlocked) {
-      error = "the unusable file there could not be moved aside (" + blockedWhy + ")";
-    } else {
-      error = writeAtomically(file, records.serialise());
-    }
-    if (!error.empty()) {
-      if (!failing) {
-        say("warning: could not save preferences to " + file.string() + " (" + error +
-            "); keeping them in memory and trying again later");
-      }
-      failing = true;
-      return false;
-    }
-    failing = false;
-    dirty = false;
-    return true;
-  }
-};
-
 PrefsFileStore::PrefsFileStore(std::filesystem::path file, std::span<const KnownKey> known, WarningSink warn)
-    : impl_(new Impl(std::move(file), known, std::move(warn))) {}
-
-PrefsFileStore::~PrefsFileStore() { delete impl_; }
-
-std::int32_t PrefsFileStore::getInt(std::string_view key, std::int32_t fallback) const {
-  return impl_->records.getInt(key, fallback);
+    : SavedPrefs(file.string(), known, std::move(warn)), file_(std::move(file)) {
+  load();
+  removeLeftTempFiles(file_);
 }
 
-bool PrefsFileStore::has(std::string_view key) const { return impl_->records.has(key); }
-
-void PrefsFileStore::setInt(std::string_view key, std::int32_t value) {
-  if (impl_->records.setInt(key, value)) impl_->dirty = true;
+void PrefsFileStore::load() {
+  std::string text;
+  std::string why;
+  switch (readCapped(file_, text, why)) {
+    case ReadResult::Missing:
+      return;
+    case ReadResult::Unusable:
+      return putAside(why);
+    case ReadResult::Ok:
+      break;
+  }
+  if (auto bad = records().parse(text)) putAside(*bad);
 }
 
-// Runs every frame with the current scene name: the unchanged case allocates
-// nothing.
-void PrefsFileStore::setText(std::string_view key, std::string_view value) {
-  if (impl_->records.setText(key, value)) impl_->dirty = true;
+// Keeps the player's unusable file for a bug report instead of losing it.
+void PrefsFileStore::putAside(const std::string& why) {
+  std::string prefix = "warning: preferences file " + file_.string() + " " + why;
+  std::string base = file_.string() + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  int err = EEXIST;
+  std::string target;
+  for (int n = 0; n < 1000 && err == EEXIST; ++n) {
+    target = n == 0 ? base : base + "-" + std::to_string(n);
+    err = renameNoReplace(file_.string(), target);
+  }
+  if (err == 0) {
+    say(prefix + "; kept it aside as " + target + " and started from defaults");
+    return;
+  }
+  blockSaves("the unusable file there could not be moved aside (" + errnoText(err) + ")");
+  say(prefix + "; could not move it aside (" + errnoText(err) +
+      "), so started from defaults and will not save over it");
 }
 
-bool PrefsFileStore::dirty() const { return impl_->dirty; }
-
-bool PrefsFileStore::saveIfDirty() { return impl_->save(); }
+std::string PrefsFileStore::write(const std::string& text) { return writeAtomically(file_, text); }
 
 std::filesystem::path defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -314,10 +248,6 @@ std::filesystem::path defaultDataDir() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') return std::filesystem::path(home) / ".local" / "share" / "tapsum";
   return std::filesystem::path(".") / "tapsum-data";
-}
-
-std::optional<std::string> PrefsFileStore::describe(std::string_view key) const {
-  return impl_->records.describe(key);
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 // `<key>.bad-<time>`, the records start from defaults, one warning goes out;
 // a failed write warns once and keeps the records in memory.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,28 +32,13 @@ class TextStoragePrefs final : public SavedPrefs {
  public:
   TextStoragePrefs(TextStorage& storage, std::string key, std::span<const KnownKey> known, WarningSink warn);
 
-  std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
-  bool has(std::string_view key) const override;
-  void setInt(std::string_view key, std::int32_t value) override;
-  void setText(std::string_view key, std::string_view value) override;
-  bool saveIfDirty() override;
-  std::optional<std::string> describe(std::string_view key) const override;
-  bool dirty() const { return dirty_; }
-
  private:
   void load();
   void putAside(std::string_view why, const std::string& text);
-  void say(const std::string& message) const;
+  std::string write(const std::string& text) override;
 
   TextStorage& storage_;
   std::string key_;
-  PrefsRecords records_;
-  WarningSink warn_;
-  bool dirty_ = false;
-  bool failing_ = false;
-  // What is stored is unseen or could not be copied aside: never write over it.
-  bool saveBlocked_ = false;
-  std::string blockedWhy_;
 };
 
 }  // namespace game
