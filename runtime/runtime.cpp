@@ -157,7 +157,8 @@ void Runtime::invokeLater(Component& target, std::string_view handler, double se
   if (!entry) {
     // A component asking for a handler it does not publish is our own bug;
     // say so rather than stop the frame loop.
-    std::cerr << "warning: delayed call of unknown handler " << handler << " ignored\n";
+    std::cerr << "warning: object \"" << target.object().path() << "\" asked for a delayed call of " << handler
+              << ", a handler none of its components publishes; ignored\n";
     return;
   }
   calls_.push_back({nowNs_ + toNs(seconds), callOrder_++, &target, entry});

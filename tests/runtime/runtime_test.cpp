@@ -77,6 +77,23 @@ TEST_F(RuntimeTest, EachDelayedCallFiresOnItsOwnAfterItsDelay) {
   EXPECT_EQ(count("p.poke@0"), 2u) << "requests are never merged";
 }
 
+TEST_F(RuntimeTest, ADelayedCallOfAnUnknownHandlerIsNamedAndDropped) {
+  dir_.write("scenes/Scenes/Typo.json", R"({"objects": [
+    {"path": "Canvas"},
+    {"path": "Canvas/P", "components": [{"type": "Probe"}]},
+    {"path": "Canvas/Typo", "tap": ["laterUnknown"]}
+  ]})");
+  open("Scenes/Typo");
+  frames(1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(tap("Canvas/Typo"), Runtime::TapResult::Ok);
+  const std::string warning = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("object \"Canvas/P\""), std::string::npos) << warning;
+  EXPECT_NE(warning.find("pokee"), std::string::npos) << warning;
+  EXPECT_EQ(runtime_->pendingCalls(), 0u);
+  frames(100);
+}
+
 TEST_F(RuntimeTest, DelayedCallsDieWithTheirScene) {
   open("Scenes/First");
   frames(1);

@@ -31,6 +31,7 @@ class Probe final : public Component {
     static const HandlerEntry table[] = {
         {"poke", [](Component& c, int) { static_cast<Probe&>(c).note("poke"); }},
         {"later", [](Component& c, int) { static_cast<Probe&>(c).engine().invokeLater(c, "poke", 1.5); }},
+        {"laterUnknown", [](Component& c, int) { c.engine().invokeLater(c, "pokee", 1.5); }},
         {"leave", [](Component& c, int) {
            auto& p = static_cast<Probe&>(c);
            p.note("leave");
