@@ -12,6 +12,7 @@
 
 #include "app/game_session.h"
 #include "platform/random.h"
+#include "runtime/counted_audio.h"
 #include "runtime/house_ads.h"
 #include "runtime/prefs_store.h"
 #include "runtime/random_source.h"
@@ -102,7 +103,8 @@ class GameFixture : public ::testing::Test {
   std::filesystem::path scenesDir_ = TAPSUM_SCENES_DIR;
   std::vector<KnownKey> keys_;
   ScriptedRandom random;
-  SilentAudio audio;
+  // As the session has it: counted on the way to the silent sink.
+  CountedAudio audio{std::make_unique<SilentAudio>()};
   std::vector<std::string> warnings;
   std::unique_ptr<PrefsFileStore> prefs_;
   std::unique_ptr<SceneCatalogue> catalogue_;
