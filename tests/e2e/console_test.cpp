@@ -162,10 +162,8 @@ TEST(ConsoleEndToEnd, ABrokenSceneFileIsNamedAtLaunch) {
 // without it the game cannot go on, and the run must not end as a success.
 TEST(ConsoleEndToEnd, ASceneThatCannotBeLoadedEndsTheRunAsAFailure) {
   TempDir scenes;
-  const std::filesystem::path shipped = TAPSUM_SCENES_DIR;
-  for (const char* file : {"settings.json", "Scenes/Splash.json", "Boards/Canvas.json"}) {
-    scenes.write(file, readFile(shipped / file));
-  }
+  std::filesystem::copy(TAPSUM_SCENES_DIR, scenes.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(scenes / "Scenes/Menu.json");
   GameRun run = runGame({"--scenes-dir", scenes.path().string(), "--data-dir", (scenes / "data").string()},
                         "frames 2\nscene\n");
   EXPECT_EQ(run.exitCode, 1);
