@@ -124,19 +124,25 @@ Runtime::TapResult Runtime::tap(SceneObject& control) {
   // quick taps). Its handlers rely on what start() sets up, so the scene
   // starts first, as it would have on that frame.
   startPending();
+  TapResult result = TapResult::Ok;
   if (leaving()) {
-    finishStep();
-    return TapResult::Leaving;
+    result = TapResult::Leaving;
+  } else if (tapCover_ && tapCover_()) {
+    result = TapResult::Covered;
+  } else if (!control.shownInTree()) {
+    result = TapResult::Hidden;
+  } else if (!control.isControl()) {
+    result = TapResult::Unbound;
+  } else {
+    for (const TapBinding& binding : control.taps()) {
+      if (leaving()) break;
+      binding.handler->call(*binding.target, binding.handler->arg);
+    }
   }
-  if (tapCover_ && tapCover_()) return TapResult::Covered;
-  if (!control.shownInTree()) return TapResult::Hidden;
-  if (!control.isControl()) return TapResult::Unbound;
-  for (const TapBinding& binding : control.taps()) {
-    if (leaving()) break;
-    binding.handler->call(*binding.target, binding.handler->arg);
-  }
+  // Even a tap that used nothing may have started the scene, whose start
+  // can write records: they are saved now, not a frame later.
   finishStep();
-  return TapResult::Ok;
+  return result;
 }
 
 void Runtime::loadScene(std::string_view path) {

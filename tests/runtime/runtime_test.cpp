@@ -144,6 +144,20 @@ TEST_F(RuntimeTest, ALoadRequestedInAFrameEndsThatScenesWork) {
   EXPECT_EQ(scenePath(), "Scenes/Second");
 }
 
+// A level's start may write a score; a tap that lands before the first
+// frame starts the scene, so its records must reach the disk with that tap
+// even when the tap itself uses nothing.
+TEST_F(RuntimeTest, ATapThatStartsTheSceneSavesWhatTheStartWrote) {
+  dir_.write("scenes/Scenes/Counting.json", R"({"objects": [
+    {"path": "P", "components": [{"type": "Probe", "fields": {"countOnStart": "skore"}}]},
+    {"path": "Plain"}
+  ]})");
+  open("Scenes/Counting");
+  EXPECT_EQ(tap("Plain"), Runtime::TapResult::Unbound);
+  EXPECT_EQ(prefs_->getInt("skore"), 1);
+  EXPECT_FALSE(prefs_->dirty()) << "saved by the tap";
+}
+
 TEST_F(RuntimeTest, TapsReachShownBoundControlsOnly) {
   open("Scenes/First");
   frames(1);

@@ -21,8 +21,12 @@ class Probe final : public Component {
     label = b.string("label").value_or(std::string(object().name()));
     if (auto n = b.integer("count")) count = *n;
     if (auto path = b.string("expectText")) b.expectShownText(*path);
+    countOnStart = b.string("countOnStart").value_or("");
   }
-  void start() override { log().push_back(label + ".start"); }
+  void start() override {
+    log().push_back(label + ".start");
+    if (!countOnStart.empty()) engine().prefs().setInt(countOnStart, engine().prefs().getInt(countOnStart) + 1);
+  }
   void update() override {
     log().push_back(label + ".update");
     if (!loadOnUpdate.empty()) engine().loadScene(loadOnUpdate);
@@ -49,6 +53,7 @@ class Probe final : public Component {
 
   GameObject* target = nullptr;
   std::string loadOnUpdate;
+  std::string countOnStart;  // a record the start adds one to
   std::string label;
   int count = 0;
 };
