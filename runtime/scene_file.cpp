@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -62,8 +61,9 @@ class ObjectReader {
 
   [[noreturn]] void error(const std::string& what) const { fail(file_, where_ + ": " + what); }
 
+  // Keys are the game's own literals, so the views stay valid.
   const json* take(const char* key) {
-    seen_.insert(key);
+    seen_.push_back(key);
     auto it = value_.find(key);
     return it == value_.end() ? nullptr : &*it;
   }
@@ -117,7 +117,7 @@ class ObjectReader {
   // not a silently ignored setting.
   void finish() const {
     for (auto it = value_.begin(); it != value_.end(); ++it) {
-      if (!seen_.count(it.key())) error("unknown key " + inQuotes(it.key()));
+      if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end()) error("unknown key " + inQuotes(it.key()));
     }
   }
 
@@ -125,7 +125,7 @@ class ObjectReader {
   const std::string& file_;
   const json& value_;
   std::string where_;
-  std::set<std::string, std::less<>> seen_;
+  std::vector<std::string_view> seen_;
 };
 
 Look readLook(const std::string& file, const json& value, const std::string& where) {
