@@ -12,13 +12,16 @@
 
 namespace game {
 
-namespace {
-
-std::vector<KnownKey> knownKeys() {
-  std::vector<KnownKey> keys;
-  for (const auto& k : records::kAll) keys.push_back({k.key, k.isText ? RecordKind::Text : RecordKind::Integer});
+const std::vector<KnownKey>& recordKeys() {
+  static const std::vector<KnownKey> keys = [] {
+    std::vector<KnownKey> all;
+    for (const auto& k : records::kAll) all.push_back({k.key, k.isText ? RecordKind::Text : RecordKind::Integer});
+    return all;
+  }();
   return keys;
 }
+
+namespace {
 
 std::filesystem::path prefsFile(const Options& options) {
   std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
@@ -55,7 +58,7 @@ GameSession::GameSession(const Options& options, WarningSink warn, std::unique_p
       random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       audio_(audioDevice ? std::move(audioDevice) : std::make_unique<SilentAudio>()),
       catalogue_(options.scenesDir) {
-  static const std::vector<KnownKey> keys = knownKeys();
+  const std::vector<KnownKey>& keys = recordKeys();
   if (openPrefs) {
     prefs_ = openPrefs(keys, std::move(warn));
   } else {

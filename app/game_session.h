@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/component_registry.h"
@@ -25,6 +26,9 @@ class StartupError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The records the game keeps, each with its kind, as the stores check them.
+const std::vector<KnownKey>& recordKeys();
 
 class GameSession {
  public:

@@ -8,18 +8,11 @@
 
 #include "allocation_counter.h"
 #include "bench_session.h"
+#include "app/game_session.h"
 #include "runtime/prefs_store.h"
 #include "shell/records.h"
 
 namespace {
-
-std::vector<game::KnownKey> gameKeys() {
-  std::vector<game::KnownKey> keys;
-  for (const auto& k : game::records::kAll) {
-    keys.push_back({k.key, k.isText ? game::RecordKind::Text : game::RecordKind::Integer});
-  }
-  return keys;
-}
 
 // A player's file: the six records and a few keys of an older version.
 void fill(game::PrefsFileStore& store) {
@@ -36,7 +29,7 @@ void fill(game::PrefsFileStore& store) {
 // nothing.
 struct SavedPlayer {
   bench::ScratchDir data;
-  std::vector<game::KnownKey> keys = gameKeys();
+  std::vector<game::KnownKey> keys = game::recordKeys();
   game::PrefsFileStore store{data.path() / "prefs.json", keys, [](std::string_view) {}};
   SavedPlayer() {
     fill(store);
@@ -74,7 +67,7 @@ BENCHMARK(BM_PrefsUnchangedIntWrite);
 
 void BM_PrefsAtomicSave(benchmark::State& state) {
   bench::ScratchDir data;
-  const auto keys = gameKeys();
+  const auto keys = game::recordKeys();
   game::PrefsFileStore store(data.path() / "prefs.json", keys, [](std::string_view) {});
   fill(store);
   std::int32_t score = 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game_session.h"
 #include "runtime/prefs_records.h"
 #include "runtime/prefs_store.h"
 #include "shell/records.h"
@@ -20,17 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::vector<game::KnownKey>& gameKeys() {
-  static const std::vector<game::KnownKey> keys = [] {
-    std::vector<game::KnownKey> k;
-    for (const auto& r : game::records::kAll) {
-      k.push_back({r.key, r.isText ? game::RecordKind::Text : game::RecordKind::Integer});
-    }
-    return k;
-  }();
-  return keys;
-}
 
 void check(bool ok) {
   if (!ok) __builtin_trap();
@@ -43,11 +33,11 @@ void readAsFile(std::string_view bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   int warnings = 0;
   {
-    game::PrefsFileStore store(file, gameKeys(), [&](std::string_view) { ++warnings; });
+    game::PrefsFileStore store(file, game::recordKeys(), [&](std::string_view) { ++warnings; });
     check(warnings <= 1);
     check(!store.dirty());
     if (warnings == 1) {
-      for (const auto& k : gameKeys()) check(!store.has(k.key));
+      for (const auto& k : game::recordKeys()) check(!store.has(k.key));
     }
   }
   std::vector<fs::path> aside;
@@ -64,16 +54,16 @@ void readAsFile(std::string_view bytes) {
 
 // The records on the bytes, then the round trip of what a save writes.
 void readAsRecords(std::string_view bytes) {
-  game::PrefsRecords first(gameKeys());
+  game::PrefsRecords first(game::recordKeys());
   if (first.parse(bytes)) {
-    for (const auto& k : gameKeys()) check(!first.has(k.key));
+    for (const auto& k : game::recordKeys()) check(!first.has(k.key));
     return;
   }
   const std::string saved = first.serialise();
-  game::PrefsRecords second(gameKeys());
+  game::PrefsRecords second(game::recordKeys());
   check(!second.parse(saved));
   check(second.serialise() == saved);
-  for (const auto& k : gameKeys()) {
+  for (const auto& k : game::recordKeys()) {
     check(first.has(k.key) == second.has(k.key));
     check(first.describe(k.key) == second.describe(k.key));
     check(first.getInt(k.key, -7) == second.getInt(k.key, -7));

@@ -47,12 +47,6 @@ class ScriptedRandom final : public RandomSource {
   std::optional<PcgRandom> seeded_;
 };
 
-inline std::vector<KnownKey> gameKeys() {
-  std::vector<KnownKey> keys;
-  for (const auto& k : records::kAll) keys.push_back({k.key, k.isText ? RecordKind::Text : RecordKind::Integer});
-  return keys;
-}
-
 class GameFixture : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -66,7 +60,7 @@ class GameFixture : public ::testing::Test {
   }
 
   void build() {
-    keys_ = gameKeys();
+    keys_ = recordKeys();
     prefs_ = std::make_unique<PrefsFileStore>(dir_ / "data/prefs.json", keys_,
                                               [this](std::string_view w) { warnings.emplace_back(w); });
     catalogue_ = std::make_unique<SceneCatalogue>(scenesDir_);
