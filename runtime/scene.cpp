@@ -11,12 +11,12 @@ namespace game {
 
 void SoundPart::play() { audio_.play(clip_); }
 
-SceneObject::SceneObject(const ObjectSpec& spec, SceneObject* parent, AudioSystem& audio)
-    : spec_(spec), parent_(parent), shown_(spec.shown) {
-  if (spec.text) text_.emplace(*spec.text);
-  if (spec.fill) image_.emplace(*spec.fill);
-  if (spec.speed) animator_.emplace(*spec.speed);
-  if (spec.sound) sound_.emplace(audio, *spec.sound);
+SceneObject::SceneObject(const ObjectDef& def, SceneObject* parent, AudioSystem& audio)
+    : def_(def), parent_(parent), shown_(def.shown) {
+  if (def.text) text_.emplace(*def.text);
+  if (def.fill) image_.emplace(*def.fill);
+  if (def.speed) animator_.emplace(*def.speed);
+  if (def.sound) sound_.emplace(audio, *def.sound);
 }
 
 bool SceneObject::shownInTree() const {
@@ -34,8 +34,8 @@ std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; 
 // scene gives must be read by the component, so a misspelt field fails too.
 class FieldBinder final : public SceneBinder {
  public:
-  FieldBinder(const Scene& scene, const ObjectSpec& owner, const ComponentSpec& spec, Component& component)
-      : scene_(scene), owner_(owner), spec_(spec), component_(component) {}
+  FieldBinder(const Scene& scene, const ObjectDef& owner, const ComponentDef& def, Component& component)
+      : scene_(scene), owner_(owner), def_(def), component_(component) {}
 
   GameObject* object(std::string_view field, bool required) override {
     const nlohmann::json* value = take(field);
@@ -80,7 +80,7 @@ class FieldBinder final : public SceneBinder {
   void expectNamedComponent(std::string_view name, std::string_view componentType) override {
     SceneObject* target = scene_.shownByName(name);
     if (!target) fail("needs a shown object named " + inQuotes(name));
-    for (const ComponentSpec& c : target->spec().components) {
+    for (const ComponentDef& c : target->def().components) {
       if (c.type == componentType) return;
     }
     fail("needs the object named " + inQuotes(name) + " to hold a " + std::string(componentType) + " component");
@@ -91,12 +91,12 @@ class FieldBinder final : public SceneBinder {
   }
 
   [[noreturn]] void fail(std::string_view message) override {
-    throw SceneError(owner_.source + ": object " + inQuotes(owner_.path) + ": component " + spec_.type + ": " +
+    throw SceneError(owner_.source + ": object " + inQuotes(owner_.path) + ": component " + def_.type + ": " +
                      std::string(message));
   }
 
   void finish() {
-    for (auto it = spec_.fields.begin(); it != spec_.fields.end(); ++it) {
+    for (auto it = def_.fields.begin(); it != def_.fields.end(); ++it) {
       if (!used_.count(it.key())) fail("unknown field " + it.key());
     }
   }
@@ -140,13 +140,13 @@ class FieldBinder final : public SceneBinder {
   const nlohmann::json* take(std::string_view field) {
     std::string key(field);
     used_.insert(key);
-    auto it = spec_.fields.find(key);
-    return it == spec_.fields.end() ? nullptr : &*it;
+    auto it = def_.fields.find(key);
+    return it == def_.fields.end() ? nullptr : &*it;
   }
 
   const Scene& scene_;
-  const ObjectSpec& owner_;
-  const ComponentSpec& spec_;
+  const ObjectDef& owner_;
+  const ComponentDef& def_;
   Component& component_;
   std::set<std::string> used_;
   std::vector<std::pair<std::string, std::string>> bindings_;
@@ -159,9 +159,9 @@ Scene::Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry
     : template_(scene) {
   objects_.reserve(scene.objects.size());
   byPath_.reserve(scene.objects.size());
-  for (const ObjectSpec& spec : scene.objects) {
-    SceneObject* parent = spec.parent >= 0 ? objects_[static_cast<std::size_t>(spec.parent)].get() : nullptr;
-    objects_.push_back(std::make_unique<SceneObject>(spec, parent, audio));
+  for (const ObjectDef& def : scene.objects) {
+    SceneObject* parent = def.parent >= 0 ? objects_[static_cast<std::size_t>(def.parent)].get() : nullptr;
+    objects_.push_back(std::make_unique<SceneObject>(def, parent, audio));
     byPath_.emplace(objects_.back()->path(), objects_.back().get());
   }
 
@@ -169,15 +169,15 @@ Scene::Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry
   // objects further down the file.
   struct Pending {
     SceneObject* object;
-    const ComponentSpec* spec;
+    const ComponentDef* def;
     Component* component;
   };
   std::vector<Pending> pending;
   for (auto& object : objects_) {
-    for (const ComponentSpec& c : object->spec().components) {
+    for (const ComponentDef& c : object->def().components) {
       const ComponentRegistry::Factory* factory = registry.find(c.type);
       if (!factory) {
-        throw SceneError(object->spec().source + ": object " + inQuotes(object->path()) + ": no component type " +
+        throw SceneError(object->def().source + ": object " + inQuotes(object->path()) + ": no component type " +
                          inQuotes(c.type));
       }
       components_.push_back((*factory)(ComponentContext{engine, *object}));
@@ -188,7 +188,7 @@ Scene::Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry
 
   std::vector<std::unique_ptr<FieldBinder>> binders;
   for (const Pending& p : pending) {
-    binders.push_back(std::make_unique<FieldBinder>(*this, p.object->spec(), *p.spec, *p.component));
+    binders.push_back(std::make_unique<FieldBinder>(*this, p.object->def(), *p.def, *p.component));
     p.component->bind(*binders.back());
     binders.back()->finish();
   }
@@ -196,19 +196,19 @@ Scene::Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry
   // A control's handler names are looked up among all of the scene's
   // components; a name two components publish would be a guess, so it fails.
   for (auto& object : objects_) {
-    for (const std::string& name : object->spec().tap) {
+    for (const std::string& name : object->def().tap) {
       TapBinding found;
       for (const auto& component : components_) {
         if (const HandlerEntry* entry = component->findHandler(name)) {
           if (found.handler) {
-            throw SceneError(object->spec().source + ": object " + inQuotes(object->path()) + ": handler " +
+            throw SceneError(object->def().source + ": object " + inQuotes(object->path()) + ": handler " +
                              inQuotes(name) + " is published by more than one component");
           }
           found = {component.get(), entry};
         }
       }
       if (!found.handler) {
-        throw SceneError(object->spec().source + ": object " + inQuotes(object->path()) + ": no component of the scene has a handler " +
+        throw SceneError(object->def().source + ": object " + inQuotes(object->path()) + ": no component of the scene has a handler " +
                          inQuotes(name));
       }
       object->taps_.push_back(found);

@@ -69,10 +69,10 @@ struct TapBinding {
 
 class SceneObject final : public GameObject {
  public:
-  SceneObject(const ObjectSpec& spec, SceneObject* parent, AudioSystem& audio);
+  SceneObject(const ObjectDef& def, SceneObject* parent, AudioSystem& audio);
 
-  std::string_view name() const override { return spec_.name; }
-  std::string_view path() const override { return spec_.path; }
+  std::string_view name() const override { return def_.name; }
+  std::string_view path() const override { return def_.path; }
   bool shownSelf() const override { return shown_; }
   bool shownInTree() const override;
   void setShown(bool shown) override { shown_ = shown; }
@@ -82,7 +82,7 @@ class SceneObject final : public GameObject {
   SoundSource* sound() override { return sound_ ? &*sound_ : nullptr; }
   std::span<Component* const> components() const override { return components_; }
 
-  const ObjectSpec& spec() const { return spec_; }
+  const ObjectDef& def() const { return def_; }
   SceneObject* parent() const { return parent_; }
   const TextPart* textPart() const { return text_ ? &*text_ : nullptr; }
   const ImagePart* imagePart() const { return image_ ? &*image_ : nullptr; }
@@ -92,7 +92,7 @@ class SceneObject final : public GameObject {
 
  private:
   friend class Scene;
-  const ObjectSpec& spec_;
+  const ObjectDef& def_;
   SceneObject* parent_;
   bool shown_;
   std::optional<TextPart> text_;

@@ -153,19 +153,19 @@ Look readLook(const std::string& file, const json& value, const std::string& whe
   return look;
 }
 
-ObjectSpec readObject(const std::string& file, const json& value, std::size_t index) {
+ObjectDef readObject(const std::string& file, const json& value, std::size_t index) {
   std::string where = "object " + std::to_string(index + 1);
   ObjectReader r(file, value, where);
-  ObjectSpec spec;
-  spec.source = file;
-  spec.path = r.string("path", true);
-  where = "object " + inQuotes(spec.path);
+  ObjectDef def;
+  def.source = file;
+  def.path = r.string("path", true);
+  where = "object " + inQuotes(def.path);
   ObjectReader named(file, value, where);  // same checks, messages naming the path
-  if (std::string bad = checkScenePath(spec.path); !bad.empty()) named.error("bad path: " + bad);
-  spec.name = spec.path.substr(spec.path.rfind('/') + 1);
+  if (std::string bad = checkScenePath(def.path); !bad.empty()) named.error("bad path: " + bad);
+  def.name = def.path.substr(def.path.rfind('/') + 1);
 
   named.take("path");
-  if (auto shown = named.boolean("shown")) spec.shown = *shown;
+  if (auto shown = named.boolean("shown")) def.shown = *shown;
   if (const json* rect = named.take("rect")) {
     if (!rect->is_array() || rect->size() != 4 || !std::all_of(rect->begin(), rect->end(), [](const json& v) {
           return v.is_number();
@@ -182,47 +182,47 @@ ObjectSpec readObject(const std::string& file, const json& value, std::size_t in
     }
     Rect out{(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(), (*rect)[3].get<float>()};
     if (!(out.w >= 0 && out.h >= 0)) named.error("\"rect\" width and height must not be negative");
-    spec.rect = out;
+    def.rect = out;
   }
-  if (const json* look = named.take("look")) spec.look = readLook(file, *look, where);
+  if (const json* look = named.take("look")) def.look = readLook(file, *look, where);
   if (const json* text = named.take("text")) {
     if (!text->is_string()) named.error("\"text\" must be a text");
-    spec.text = text->get<std::string>();
+    def.text = text->get<std::string>();
   }
   if (const json* image = named.take("image")) {
     ObjectReader ir(file, *image, where + ": image");
-    spec.fill = ir.number("fill", 0, 1).value_or(1.0f);
+    def.fill = ir.number("fill", 0, 1).value_or(1.0f);
     ir.finish();
   }
   if (const json* animator = named.take("animator")) {
     ObjectReader ar(file, *animator, where + ": animator");
-    spec.speed = ar.number("speed", -100, 100).value_or(1.0f);
+    def.speed = ar.number("speed", -100, 100).value_or(1.0f);
     ar.finish();
   }
-  if (named.take("sound")) spec.sound = named.string("sound", true);
+  if (named.take("sound")) def.sound = named.string("sound", true);
   if (const json* components = named.take("components")) {
     if (!components->is_array()) named.error("\"components\" must be a list");
     for (std::size_t i = 0; i < components->size(); ++i) {
       ObjectReader cr(file, (*components)[i], where + ": component " + std::to_string(i + 1));
-      ComponentSpec c;
+      ComponentDef c;
       c.type = cr.string("type", true);
       if (const json* fields = cr.take("fields")) {
         if (!fields->is_object()) cr.error("\"fields\" must be a JSON object");
         c.fields = *fields;
       }
       cr.finish();
-      spec.components.push_back(std::move(c));
+      def.components.push_back(std::move(c));
     }
   }
   if (const json* tap = named.take("tap")) {
     if (!tap->is_array() || tap->empty()) named.error("\"tap\" must be a non-empty list of handler names");
     for (const json& h : *tap) {
       if (!h.is_string() || h.get<std::string>().empty()) named.error("\"tap\" must list handler names as texts");
-      spec.tap.push_back(h.get<std::string>());
+      def.tap.push_back(h.get<std::string>());
     }
   }
   named.finish();
-  return spec;
+  return def;
 }
 
 std::string readWholeFile(const std::filesystem::path& path, const std::string& shown) {
@@ -330,39 +330,39 @@ std::vector<std::string> readIncludes(const json& doc, const std::string& file) 
 
 // The objects of one parsed file, each read but not yet placed. A scene's
 // "include" is read by readIncludes; a piece has none.
-std::vector<ObjectSpec> readObjects(const json& doc, const std::string& file, bool scene) {
+std::vector<ObjectDef> readObjects(const json& doc, const std::string& file, bool scene) {
   ObjectReader top(file, doc, scene ? "scene" : "piece");
   if (scene) top.take("include");
   const json* objects = top.take("objects");
   if (!objects || !objects->is_array()) top.error("needs an \"objects\" list");
   top.finish();
-  std::vector<ObjectSpec> specs;
-  specs.reserve(objects->size());
-  for (std::size_t i = 0; i < objects->size(); ++i) specs.push_back(readObject(file, (*objects)[i], i));
-  return specs;
+  std::vector<ObjectDef> defs;
+  defs.reserve(objects->size());
+  for (std::size_t i = 0; i < objects->size(); ++i) defs.push_back(readObject(file, (*objects)[i], i));
+  return defs;
 }
 
-// Appends `specs`, read from `file`, to `out`: each path once, and every
+// Appends `defs`, read from `file`, to `out`: each path once, and every
 // parent among the objects before.
-void placeObjects(std::vector<ObjectSpec> specs, const std::string& file, SceneTemplate& out) {
+void placeObjects(std::vector<ObjectDef> defs, const std::string& file, SceneTemplate& out) {
   std::unordered_map<std::string, int> index;
   for (std::size_t i = 0; i < out.objects.size(); ++i) index.emplace(out.objects[i].path, static_cast<int>(i));
-  for (ObjectSpec& spec : specs) {
-    if (auto same = index.find(spec.path); same != index.end()) {
-      fail(file, "object " + inQuotes(spec.path) + ": the path is used twice (here and in " +
+  for (ObjectDef& def : defs) {
+    if (auto same = index.find(def.path); same != index.end()) {
+      fail(file, "object " + inQuotes(def.path) + ": the path is used twice (here and in " +
                      out.objects[same->second].source + ")");
     }
-    auto slash = spec.path.rfind('/');
+    auto slash = def.path.rfind('/');
     if (slash != std::string::npos) {
-      auto parent = index.find(spec.path.substr(0, slash));
+      auto parent = index.find(def.path.substr(0, slash));
       if (parent == index.end()) {
-        fail(file, "object " + inQuotes(spec.path) + ": its parent " + inQuotes(spec.path.substr(0, slash)) +
+        fail(file, "object " + inQuotes(def.path) + ": its parent " + inQuotes(def.path.substr(0, slash)) +
                        " must come before it");
       }
-      spec.parent = parent->second;
+      def.parent = parent->second;
     }
-    index.emplace(spec.path, static_cast<int>(out.objects.size()));
-    out.objects.push_back(std::move(spec));
+    index.emplace(def.path, static_cast<int>(out.objects.size()));
+    out.objects.push_back(std::move(def));
   }
 }
 

@@ -33,7 +33,7 @@ std::string checkScenePath(std::string_view path);
 // objects of a piece included before it.
 struct PieceObjects {
   std::string file;
-  std::vector<ObjectSpec> objects;
+  std::vector<ObjectDef> objects;
 };
 
 // Reads the text of a piece; `file` names it in messages. Throws SceneError.

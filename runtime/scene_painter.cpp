@@ -62,7 +62,7 @@ void ScenePainter::paint(const Scene& scene, const CanvasState& state, DrawList&
 
   // Children lists in file order; roots pushed last-first so they pop in order.
   for (std::size_t i = 0; i < n; ++i) {
-    int parent = objects[i]->spec().parent;
+    int parent = objects[i]->def().parent;
     int self = static_cast<int>(i);
     if (parent < 0) continue;
     if (lastChild_[parent] < 0) {
@@ -73,7 +73,7 @@ void ScenePainter::paint(const Scene& scene, const CanvasState& state, DrawList&
     lastChild_[parent] = self;
   }
   for (std::size_t i = n; i-- > 0;) {
-    if (objects[i]->spec().parent < 0) stack_.push_back(static_cast<int>(i));
+    if (objects[i]->def().parent < 0) stack_.push_back(static_cast<int>(i));
   }
 
   while (!stack_.empty()) {
@@ -81,12 +81,12 @@ void ScenePainter::paint(const Scene& scene, const CanvasState& state, DrawList&
     stack_.pop_back();
     SceneObject& object = *objects[static_cast<std::size_t>(index)];
     if (!object.shownSelf()) continue;
-    const ObjectSpec& spec = object.spec();
+    const ObjectDef& def = object.def();
 
     Place place;
-    if (spec.parent >= 0) place = places_[static_cast<std::size_t>(spec.parent)];
-    if (spec.rect) {
-      place.rect = *spec.rect;
+    if (def.parent >= 0) place = places_[static_cast<std::size_t>(def.parent)];
+    if (def.rect) {
+      place.rect = *def.rect;
       place.hasRect = true;
     }
     places_[static_cast<std::size_t>(index)] = place;
@@ -101,7 +101,7 @@ void ScenePainter::paint(const Scene& scene, const CanvasState& state, DrawList&
 }
 
 void ScenePainter::paintObject(std::size_t index, SceneObject& object, const CanvasState& state, DrawList& out) {
-  const Look& look = object.spec().look;
+  const Look& look = object.def().look;
   const Place inherited = places_[index];
   Place own = inherited;
   const bool control = object.isControl();

@@ -32,12 +32,12 @@ struct Look {
   bool bold = false;
 };
 
-struct ComponentSpec {
+struct ComponentDef {
   std::string type;
   nlohmann::json fields = nlohmann::json::object();
 };
 
-struct ObjectSpec {
+struct ObjectDef {
   std::string path;  // full hierarchy path, names joined by '/'
   std::string name;  // last part of the path
   int parent = -1;   // index into SceneTemplate::objects, -1 for a root
@@ -48,7 +48,7 @@ struct ObjectSpec {
   std::optional<float> fill;   // image fill amount, 0..1
   std::optional<float> speed;  // animator speed
   std::optional<std::string> sound;  // clip name of a sound source
-  std::vector<ComponentSpec> components;
+  std::vector<ComponentDef> components;
   std::vector<std::string> tap;  // handler names called in order on a tap
   std::string source;            // file the object came from, for messages
 };
@@ -56,7 +56,7 @@ struct ObjectSpec {
 struct SceneTemplate {
   std::string scenePath;  // such as "Scenes/EasyScene"
   std::string file;       // the file it was read from
-  std::vector<ObjectSpec> objects;  // parents always before their children
+  std::vector<ObjectDef> objects;  // parents always before their children
 };
 
 }  // namespace game

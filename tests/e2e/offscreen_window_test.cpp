@@ -88,7 +88,7 @@ class OffscreenWindow : public ::testing::Test {
   // Rectangles as the scene files lay them out.
   static Rect layout(const std::string& scene, const std::string& path) {
     SceneTemplate t = readSceneFile(TAPSUM_SCENES_DIR, scene);
-    for (const ObjectSpec& o : t.objects) {
+    for (const ObjectDef& o : t.objects) {
       if (o.path == path && o.rect) return *o.rect;
     }
     ADD_FAILURE() << "no rectangle for " << path << " in " << scene;

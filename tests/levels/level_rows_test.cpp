@@ -219,7 +219,7 @@ TEST_P(LevelRowTest, EveryCandidateButtonFeedsTheSlotItsColumnNames) {
     SceneObject* heading = runtime_->scene().object(std::string("Canvas/Panel/Column") + "ABCDE"[into]);
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text()->text(), std::string("to ") + "ABCDE"[into]);
-    const Rect column = *heading->spec().rect, cell = *runtime_->scene().object(button(elementOf(n)))->spec().rect;
+    const Rect column = *heading->def().rect, cell = *runtime_->scene().object(button(elementOf(n)))->def().rect;
     EXPECT_TRUE(column.x <= cell.x && cell.x + cell.w <= column.x + column.w) << "r" << n << " sits under its label";
   }
   for (int s = 0; s < slotCount(level()); ++s) EXPECT_EQ(fed[static_cast<std::size_t>(s)], level().candidates / slotCount(level()));
@@ -259,8 +259,8 @@ TEST_P(LevelRowTest, EveryControlIsTappableAndOneLeadsBackToTheMenu) {
   std::vector<const SceneObject*> controls;
   for (const auto& object : runtime_->scene().objects()) {
     if (!object->isControl()) continue;
-    ASSERT_TRUE(object->spec().rect) << object->path();
-    const Rect r = *object->spec().rect;
+    ASSERT_TRUE(object->def().rect) << object->path();
+    const Rect r = *object->def().rect;
     EXPECT_GE(r.w, 44) << object->path();
     EXPECT_GE(r.h, 44) << object->path();
     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 360 && r.y + r.h <= 640) << object->path();
@@ -268,7 +268,7 @@ TEST_P(LevelRowTest, EveryControlIsTappableAndOneLeadsBackToTheMenu) {
   }
   for (std::size_t i = 0; i < controls.size(); ++i) {
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
-      const Rect a = *controls[i]->spec().rect, b = *controls[j]->spec().rect;
+      const Rect a = *controls[i]->def().rect, b = *controls[j]->def().rect;
       EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
           << controls[i]->path() << " overlaps " << controls[j]->path();
     }

@@ -206,7 +206,7 @@ TEST_F(HouseAdsInScenes, SceneAfterSceneLeavesOneBannerViewAndOneInterstitial) {
     const Rect b = houseAds().adverts().banners[0].rect;
     for (const auto& object : runtime_->scene().objects()) {
       if (!object->isControl() || !object->shownInTree()) continue;
-      const Rect r = *object->spec().rect;
+      const Rect r = *object->def().rect;
       EXPECT_FALSE(r.x < b.x + b.w && b.x < r.x + r.w && r.y < b.y + b.h && b.y < r.y + r.h)
           << object->path() << " lies under the banner";
     }
