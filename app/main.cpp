@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "app/console_window.h"
-#include "app/game_session.h"
+#include "frontends/console/console.h"
+#include "frontends/sdl/console_window.h"
+#include "session/game_session.h"
 #include "app/options.h"
-#include "frontend/sdl_audio.h"
-#include "frontend/sdl_frontend.h"
+#include "frontends/sdl/sdl_audio.h"
+#include "frontends/sdl/sdl_frontend.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "support/temp_dir.h"
 
 namespace bench {

@@ -5,7 +5,7 @@
 
 #include "allocation_counter.h"
 #include "bench_session.h"
-#include "levels/level_controller.h"
+#include "game/levels/level_controller.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "allocation_counter.h"
 #include "bench_session.h"
-#include "app/game_session.h"
-#include "runtime/prefs_store.h"
-#include "shell/records.h"
+#include "session/game_session.h"
+#include "records/prefs_store.h"
+#include "game/shell/records.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "allocation_counter.h"
 #include "bench_session.h"
-#include "runtime/scene_file.h"
+#include "engine/scene_file.h"
 
 namespace {
 

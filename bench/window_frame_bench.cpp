@@ -9,7 +9,7 @@
 
 #include "allocation_counter.h"
 #include "bench_session.h"
-#include "frontend/sdl_frontend.h"
+#include "frontends/sdl/sdl_frontend.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/scene_file.h"
+#include "engine/scene_file.h"
 #include "support/game_process.h"
 #include "support/png_image.h"
 #include "support/run_game.h"

@@ -23,7 +23,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "support/temp_dir.h"
 
 namespace game::testing {

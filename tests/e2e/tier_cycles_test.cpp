@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/board.h"
-#include "levels/level_table.h"
+#include "game/levels/board.h"
+#include "game/levels/level_table.h"
 #include "platform/numbers.h"
 #include "support/game_process.h"
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_session.h"
-#include "runtime/prefs_records.h"
-#include "runtime/prefs_store.h"
-#include "shell/records.h"
+#include "session/game_session.h"
+#include "records/prefs_records.h"
+#include "records/prefs_store.h"
+#include "game/shell/records.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "support/map_storage.h"
 #include "support/temp_dir.h"
 

@@ -10,17 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "platform/random.h"
-#include "runtime/counted_audio.h"
-#include "runtime/house_ads.h"
-#include "runtime/prefs_store.h"
-#include "runtime/random_source.h"
-#include "runtime/runtime.h"
-#include "runtime/scene_catalogue.h"
-#include "runtime/settings_file.h"
-#include "runtime/silent_audio.h"
-#include "shell/records.h"
+#include "session/counted_audio.h"
+#include "house_ads/house_ads.h"
+#include "records/prefs_store.h"
+#include "session/random_source.h"
+#include "engine/runtime.h"
+#include "engine/scene_catalogue.h"
+#include "house_ads/settings_file.h"
+#include "session/silent_audio.h"
+#include "game/shell/records.h"
 #include "support/temp_dir.h"
 
 namespace game::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/text_storage_prefs.h"
+#include "records/text_storage_prefs.h"
 
 namespace game::testing {
 

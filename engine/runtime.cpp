@@ -1,0 +1,173 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/settings.h"
+#include "engine/scene_error.h"
+
+namespace game {
+
+namespace {
+std::int64_t toNs(double seconds) { return std::llround(seconds * 1e9); }
+}  // namespace
+
+Runtime::Runtime(SceneCatalogue& catalogue, const ComponentRegistry& registry, Services services)
+    : catalogue_(catalogue), registry_(registry), services_(services) {
+  calls_.reserve(256);
+  due_.reserve(256);
+}
+
+Runtime::~Runtime() {
+  calls_.clear();
+  scene_.reset();
+}
+
+void Runtime::open(std::string_view path) {
+  const SceneTemplate& source = catalogue_.get(path);
+  calls_.clear();
+  pendingLoad_.reset();
+  // The old scene goes before the new one is built, as a load replaces it.
+  scene_.reset();
+  started_.clear();
+  scene_ = std::make_unique<Scene>(source, *this, registry_, services_.audio);
+  started_.assign(scene_->components().size(), false);
+}
+
+void Runtime::check(std::string_view path) {
+  const SceneTemplate& source = catalogue_.get(path);
+  Scene trial(source, *this, registry_, services_.audio);
+}
+
+AdSdk& Runtime::ads() {
+  if (!services_.ads) throw std::logic_error("this runtime was started without an ad network");
+  return *services_.ads;
+}
+
+const GameSettings& Runtime::settings() {
+  static const GameSettings none;
+  return services_.settings ? *services_.settings : none;
+}
+
+void Runtime::addFrameListener(std::function<void(double)> listener) {
+  frameListeners_.push_back(std::move(listener));
+}
+
+void Runtime::frame(double seconds) {
+  if (!scene_ || fatal_ || quit_) return;
+  nowNs_ += toNs(seconds);
+  for (auto& listener : frameListeners_) listener(seconds);
+
+  startPending();
+  const auto& components = scene_->components();
+  for (std::size_t i = 0; i < components.size() && !leaving(); ++i) {
+    if (components[i]->wantsUpdate()) components[i]->update();
+  }
+  for (auto& object : scene_->objects()) {
+    if (AnimatorPart* animator = object->animatorPart()) animator->position += seconds * animator->speed();
+  }
+  if (!leaving()) runDueCalls();
+  finishStep();
+}
+
+void Runtime::startPending() {
+  const auto& components = scene_->components();
+  for (std::size_t i = 0; i < components.size() && !leaving(); ++i) {
+    if (!started_[i]) {
+      started_[i] = true;
+      components[i]->start();
+    }
+  }
+}
+
+void Runtime::runDueCalls() {
+  due_.clear();
+  auto isDue = [this](const DelayedCall& c) { return c.dueNs <= nowNs_; };
+  for (const DelayedCall& c : calls_) {
+    if (isDue(c)) due_.push_back(c);
+  }
+  if (due_.empty()) return;
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), isDue), calls_.end());
+  std::sort(due_.begin(), due_.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    return a.dueNs != b.dueNs ? a.dueNs < b.dueNs : a.order < b.order;
+  });
+  for (const DelayedCall& c : due_) {
+    if (leaving()) break;
+    c.handler->call(*c.target, c.handler->arg);
+  }
+}
+
+void Runtime::finishStep() {
+  if (afterStep_) afterStep_();
+  if (!pendingLoad_) return;
+  std::string path = std::move(*pendingLoad_);
+  try {
+    open(path);
+  } catch (const SceneError& e) {
+    fatal_ = e.what();
+    scene_.reset();
+  }
+}
+
+Runtime::TapResult Runtime::tap(std::string_view path) {
+  if (!scene_) return TapResult::Absent;
+  SceneObject* control = scene_->object(path);
+  if (!control) return TapResult::Absent;
+  return tap(*control);
+}
+
+Runtime::TapResult Runtime::tap(SceneObject& control) {
+  if (leaving() || fatal_ || quit_) return TapResult::Leaving;
+  // A tap can come between a load and the new scene's first frame (two
+  // quick taps). Its handlers rely on what start() sets up, so the scene
+  // starts first, as it would have on that frame.
+  startPending();
+  TapResult result = TapResult::Ok;
+  if (leaving()) {
+    result = TapResult::Leaving;
+  } else if (tapCover_ && tapCover_()) {
+    result = TapResult::Covered;
+  } else if (!control.shownInTree()) {
+    result = TapResult::Hidden;
+  } else if (!control.isControl()) {
+    result = TapResult::Unbound;
+  } else {
+    for (const TapBinding& binding : control.taps()) {
+      if (leaving()) break;
+      binding.handler->call(*binding.target, binding.handler->arg);
+    }
+  }
+  // Even a tap that used nothing may have started the scene, whose start
+  // can write records: they are saved now, not a frame later.
+  finishStep();
+  return result;
+}
+
+void Runtime::loadScene(std::string_view path) {
+  // The first request wins; the leaving scene runs nothing more anyway.
+  if (!pendingLoad_) pendingLoad_ = std::string(path);
+}
+
+GameObject* Runtime::find(std::string_view path) {
+  if (!scene_) return nullptr;
+  SceneObject* o = scene_->object(path);
+  return o && o->shownInTree() ? o : nullptr;
+}
+
+GameObject* Runtime::findByName(std::string_view name) { return scene_ ? scene_->shownByName(name) : nullptr; }
+
+void Runtime::invokeLater(Component& target, std::string_view handler, double seconds) {
+  const HandlerEntry* entry = target.findHandler(handler);
+  if (!entry) {
+    // A component asking for a handler it does not publish is our own bug;
+    // say so rather than stop the frame loop.
+    std::cerr << "warning: object \"" << target.object().path() << "\" asked for a delayed call of " << handler
+              << ", a handler none of its components publishes; ignored\n";
+    return;
+  }
+  calls_.push_back({nowNs_ + toNs(seconds), callOrder_++, &target, entry});
+}
+
+}  // namespace game

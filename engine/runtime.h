@@ -1,0 +1,113 @@
+#pragma once
+// Our engine: owns the live scene, runs the frame loop, dispatches taps to
+// handlers, runs delayed calls on game time and carries out scene loads.
+//
+// One frame: start the components that have not started yet, update all of
+// them in scene order, run the delayed calls that have fallen due, then carry
+// out a requested scene load. A tap is an input event between frames; a load
+// it requests is carried out as soon as the tap's handlers are done, so
+// nothing runs against a destroyed object and the next frame starts the new
+// scene.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "engine/scene.h"
+#include "engine/scene_catalogue.h"
+
+namespace game {
+
+class Runtime final : public Engine {
+ public:
+  struct Services {
+    PreferenceStore& prefs;
+    RandomSource& random;
+    AudioSystem& audio;
+    AdSdk* ads = nullptr;
+    const GameSettings* settings = nullptr;  // none: every setting empty
+  };
+
+  Runtime(SceneCatalogue& catalogue, const ComponentRegistry& registry, Services services);
+  ~Runtime() override;
+
+  // Builds the scene at `path` now, replacing any current one. Throws
+  // SceneError when the scene cannot be built.
+  void open(std::string_view path);
+  // Builds the scene at `path` once and throws it away: checks the file and
+  // every component's contract without starting anything.
+  void check(std::string_view path);
+
+  // Advances game time by `seconds` and runs one frame.
+  void frame(double seconds);
+
+  enum class TapResult { Ok, Absent, Hidden, Unbound, Leaving, Covered };
+  // Uses the control at hierarchy path `path` as a player's tap would.
+  TapResult tap(std::string_view path);
+  TapResult tap(SceneObject& control);
+
+  // While `covered` answers true (a full-screen advert is showing), taps do
+  // not reach the scene.
+  void setTapCover(std::function<bool()> covered) { tapCover_ = std::move(covered); }
+
+  // Runs after every frame and every tap, for example to save dirty records.
+  void setAfterStep(std::function<void()> afterStep) { afterStep_ = std::move(afterStep); }
+
+  bool quitRequested() const { return quit_; }
+  // Set when a requested scene could not be built; the loop should stop.
+  const std::optional<std::string>& fatalError() const { return fatal_; }
+  bool hasScene() const { return scene_ != nullptr; }
+  Scene& scene() const { return *scene_; }
+  std::size_t pendingCalls() const { return calls_.size(); }
+
+  // Engine
+  void loadScene(std::string_view path) override;
+  GameObject* find(std::string_view path) override;
+  GameObject* findByName(std::string_view name) override;
+  void invokeLater(Component& target, std::string_view handler, double seconds) override;
+  void quit() override { quit_ = true; }
+  PreferenceStore& prefs() override { return services_.prefs; }
+  RandomSource& random() override { return services_.random; }
+  AudioSystem& audio() override { return services_.audio; }
+  AdSdk& ads() override;
+  const GameSettings& settings() override;
+
+  // Frame hooks for parts that live beside the scene (the ad network).
+  void addFrameListener(std::function<void(double seconds)> listener);
+
+ private:
+  struct DelayedCall {
+    std::int64_t dueNs;
+    std::uint64_t order;
+    Component* target;
+    const HandlerEntry* handler;
+  };
+
+  bool leaving() const { return pendingLoad_.has_value(); }
+  void startPending();
+  void runDueCalls();
+  void finishStep();
+
+  SceneCatalogue& catalogue_;
+  const ComponentRegistry& registry_;
+  Services services_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<bool> started_;
+  std::vector<DelayedCall> calls_;
+  std::vector<DelayedCall> due_;
+  std::vector<std::function<void(double)>> frameListeners_;
+  std::optional<std::string> pendingLoad_;
+  std::optional<std::string> fatal_;
+  std::function<void()> afterStep_;
+  std::function<bool()> tapCover_;
+  std::int64_t nowNs_ = 0;
+  std::uint64_t callOrder_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// The scenes folder: scene files read once, checked, and kept as templates.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene_file.h"
+#include "engine/scene_template.h"
+
+namespace game {
+
+class SceneCatalogue {
+ public:
+  explicit SceneCatalogue(std::filesystem::path dir);
+
+  // The template of the scene at `scenePath`, read on first use. Throws
+  // SceneError for a missing or broken file.
+  const SceneTemplate& get(std::string_view scenePath);
+  // Every scene path the folder holds under "Scenes/", sorted.
+  std::vector<std::string> scenePaths() const;
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> cache_;
+  PieceCache pieces_;  // most pieces are shared by many scenes
+};
+
+}  // namespace game

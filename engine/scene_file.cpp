@@ -1,0 +1,416 @@
+#include "engine/scene_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/scene_error.h"
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::uintmax_t kMaxSceneFileBytes = 4u << 20;
+// Canvas points; the canvas is 360x640.
+constexpr int kMaxRectValue = 10000;
+
+[[noreturn]] void fail(const std::string& file, const std::string& what) { throw SceneError(file + ": " + what); }
+
+// Built by appending: the chained operator+ form trips a false -Wrestrict
+// in g++ 12 at -O3.
+std::string inQuotes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
+}
+
+// Line and column of a byte offset, for parse errors a person can find.
+std::string positionOf(std::string_view text, std::size_t byte) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+class ObjectReader {
+ public:
+  ObjectReader(const std::string& file, const json& value, std::string where)
+      : file_(file), value_(value), where_(std::move(where)) {
+    if (!value_.is_object()) error("must be a JSON object");
+  }
+
+  [[noreturn]] void error(const std::string& what) const { fail(file_, where_ + ": " + what); }
+
+  // Keys are the game's own literals, so the views stay valid.
+  const json* take(const char* key) {
+    seen_.push_back(key);
+    auto it = value_.find(key);
+    return it == value_.end() ? nullptr : &*it;
+  }
+
+  std::string string(const char* key, bool required) {
+    const json* v = take(key);
+    if (!v) {
+      if (required) error(std::string("missing \"") + key + "\"");
+      return {};
+    }
+    if (!v->is_string()) error(std::string("\"") + key + "\" must be a text");
+    return v->get<std::string>();
+  }
+
+  std::optional<float> number(const char* key, float low, float high) {
+    const json* v = take(key);
+    if (!v) return std::nullopt;
+    if (!v->is_number()) error(std::string("\"") + key + "\" must be a number");
+    double d = v->get<double>();
+    if (!(d >= low && d <= high)) {
+      std::ostringstream os;
+      os << "\"" << key << "\" must lie between " << low << " and " << high;
+      error(os.str());
+    }
+    return static_cast<float>(d);
+  }
+
+  std::optional<bool> boolean(const char* key) {
+    const json* v = take(key);
+    if (!v) return std::nullopt;
+    if (!v->is_boolean()) error(std::string("\"") + key + "\" must be true or false");
+    return v->get<bool>();
+  }
+
+  std::optional<Color> color(const char* key) {
+    std::string text = string(key, false);
+    if (text.empty() && !value_.contains(key)) return std::nullopt;
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+      error(std::string("\"") + key + "\" must be a colour like \"#rrggbb\" or \"#rrggbbaa\"");
+    }
+    std::uint8_t parts[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+      int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
+      if (hi < 0 || lo < 0) error(std::string("\"") + key + "\" has a character that is not a hex digit");
+      parts[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return Color{parts[0], parts[1], parts[2], parts[3]};
+  }
+
+  // Every key the file gives must be one the game reads: a typo is an error,
+  // not a silently ignored setting.
+  void finish() const {
+    for (auto it = value_.begin(); it != value_.end(); ++it) {
+      if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end()) error("unknown key " + inQuotes(it.key()));
+    }
+  }
+
+ private:
+  const std::string& file_;
+  const json& value_;
+  std::string where_;
+  std::vector<std::string_view> seen_;
+};
+
+Look readLook(const std::string& file, const json& value, const std::string& where) {
+  ObjectReader r(file, value, where + ": look");
+  Look look;
+  look.fill = r.color("fill");
+  look.border = r.color("border");
+  if (auto v = r.number("radius", 0, 320)) look.radius = *v;
+  if (auto c = r.color("color")) look.textColor = *c;
+  if (auto v = r.number("size", 4, 200)) look.textSize = *v;
+  if (auto b = r.boolean("bold")) look.bold = *b;
+  if (r.take("align")) {
+    std::string align = r.string("align", true);
+    if (align == "left") {
+      look.align = TextAlign::Left;
+    } else if (align == "center") {
+      look.align = TextAlign::Center;
+    } else if (align == "right") {
+      look.align = TextAlign::Right;
+    } else {
+      r.error("\"align\" must be \"left\", \"center\" or \"right\"");
+    }
+  }
+  r.finish();
+  return look;
+}
+
+ObjectDef readObject(const std::string& file, const json& value, std::size_t index) {
+  std::string where = "object " + std::to_string(index + 1);
+  ObjectReader r(file, value, where);
+  ObjectDef def;
+  def.source = file;
+  def.path = r.string("path", true);
+  where = "object " + inQuotes(def.path);
+  ObjectReader named(file, value, where);  // same checks, messages naming the path
+  if (std::string bad = checkScenePath(def.path); !bad.empty()) named.error("bad path: " + bad);
+  def.name = def.path.substr(def.path.rfind('/') + 1);
+
+  named.take("path");
+  if (auto shown = named.boolean("shown")) def.shown = *shown;
+  if (const json* rect = named.take("rect")) {
+    if (!rect->is_array() || rect->size() != 4 || !std::all_of(rect->begin(), rect->end(), [](const json& v) {
+          return v.is_number();
+        })) {
+      named.error("\"rect\" must be [x, y, width, height]");
+    }
+    // Far beyond any screen a number stops being a place: a float would
+    // round it to infinity, which no frontend can draw.
+    for (const json& v : *rect) {
+      if (!(std::fabs(v.get<double>()) <= kMaxRectValue)) {
+        named.error("\"rect\" values must lie between -" + std::to_string(kMaxRectValue) + " and " +
+                    std::to_string(kMaxRectValue));
+      }
+    }
+    Rect out{(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(), (*rect)[3].get<float>()};
+    if (!(out.w >= 0 && out.h >= 0)) named.error("\"rect\" width and height must not be negative");
+    def.rect = out;
+  }
+  if (const json* look = named.take("look")) def.look = readLook(file, *look, where);
+  if (const json* text = named.take("text")) {
+    if (!text->is_string()) named.error("\"text\" must be a text");
+    def.text = text->get<std::string>();
+  }
+  if (const json* image = named.take("image")) {
+    ObjectReader ir(file, *image, where + ": image");
+    def.fill = ir.number("fill", 0, 1).value_or(1.0f);
+    ir.finish();
+  }
+  if (const json* animator = named.take("animator")) {
+    ObjectReader ar(file, *animator, where + ": animator");
+    def.speed = ar.number("speed", -100, 100).value_or(1.0f);
+    ar.finish();
+  }
+  if (named.take("sound")) def.sound = named.string("sound", true);
+  if (const json* components = named.take("components")) {
+    if (!components->is_array()) named.error("\"components\" must be a list");
+    for (std::size_t i = 0; i < components->size(); ++i) {
+      ObjectReader cr(file, (*components)[i], where + ": component " + std::to_string(i + 1));
+      ComponentDef c;
+      c.type = cr.string("type", true);
+      if (const json* fields = cr.take("fields")) {
+        if (!fields->is_object()) cr.error("\"fields\" must be a JSON object");
+        c.fields = *fields;
+      }
+      cr.finish();
+      def.components.push_back(std::move(c));
+    }
+  }
+  if (const json* tap = named.take("tap")) {
+    if (!tap->is_array() || tap->empty()) named.error("\"tap\" must be a non-empty list of handler names");
+    for (const json& h : *tap) {
+      if (!h.is_string() || h.get<std::string>().empty()) named.error("\"tap\" must list handler names as texts");
+      def.tap.push_back(h.get<std::string>());
+    }
+  }
+  named.finish();
+  return def;
+}
+
+std::string readWholeFile(const std::filesystem::path& path, const std::string& shown) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) fail(shown, "cannot read the file (" + ec.message() + ")");
+  if (size > kMaxSceneFileBytes) fail(shown, "file is larger than 4 MiB");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(shown, "cannot open the file");
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!in) fail(shown, "cannot read the file");
+  return text;
+}
+
+}  // namespace
+
+std::string checkScenePath(std::string_view path) {
+  if (path.empty()) return "the path is empty";
+  if (path.front() == '/') return "the path must be relative";
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "the path has a control character";
+    if (c == '\\') return "the path has a backslash";
+  }
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (part.empty()) return "the path has an empty part";
+    if (part == "." || part == "..") return "the path has a \".\" or \"..\" part";
+    start = end + 1;
+  }
+  return {};
+}
+
+namespace {
+
+// Our scenes nest six levels deep; a value nested deeper than this is no
+// scene, and reading it further would recurse without end.
+constexpr int kMaxSceneDepth = 64;
+
+// Where the nesting of lists and objects first passes kMaxSceneDepth, or
+// npos. Counted before parsing: a parser callback would slow every load.
+std::size_t tooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxSceneDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+json parseJson(std::string_view text, const std::string& file) {
+  if (std::size_t at = tooDeepAt(text); at != std::string_view::npos) {
+    fail(file, "nests deeper than " + std::to_string(kMaxSceneDepth) + " levels at " + positionOf(text, at));
+  }
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    fail(file, "not valid JSON at " + positionOf(text, e.byte == 0 ? 0 : e.byte - 1));
+  } catch (const json::out_of_range& e) {
+    // A number beyond a double, such as 1e400. The parser quotes it but
+    // gives no place, so find the quoted text.
+    const std::string what = e.what();
+    const std::size_t open = what.find('\'');
+    const std::size_t close = what.rfind('\'');
+    const std::size_t at =
+        open < close ? text.find(std::string_view(what).substr(open + 1, close - open - 1)) : std::string_view::npos;
+    fail(file, "not valid JSON: a number too large to read" +
+                   (at == std::string_view::npos ? std::string() : " at " + positionOf(text, at)));
+  } catch (const json::exception&) {
+    fail(file, "not valid JSON");
+  }
+}
+
+// The piece paths a scene lists in "include", checked, in order.
+std::vector<std::string> readIncludes(const json& doc, const std::string& file) {
+  std::vector<std::string> pieces;
+  ObjectReader top(file, doc, "scene");
+  const json* inc = top.take("include");
+  if (!inc) return pieces;
+  if (!inc->is_array()) top.error("\"include\" must be a list of piece paths");
+  for (const json& p : *inc) {
+    if (!p.is_string()) top.error("\"include\" must list piece paths as texts");
+    std::string piece = p.get<std::string>();
+    if (std::string bad = checkScenePath(piece); !bad.empty()) fail(file, "include " + inQuotes(piece) + ": " + bad);
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+// The objects of one parsed file, each read but not yet placed. A scene's
+// "include" is read by readIncludes; a piece has none.
+std::vector<ObjectDef> readObjects(const json& doc, const std::string& file, bool scene) {
+  ObjectReader top(file, doc, scene ? "scene" : "piece");
+  if (scene) top.take("include");
+  const json* objects = top.take("objects");
+  if (!objects || !objects->is_array()) top.error("needs an \"objects\" list");
+  top.finish();
+  std::vector<ObjectDef> defs;
+  defs.reserve(objects->size());
+  for (std::size_t i = 0; i < objects->size(); ++i) defs.push_back(readObject(file, (*objects)[i], i));
+  return defs;
+}
+
+// Appends `defs`, read from `file`, to `out`: each path once, and every
+// parent among the objects before.
+void placeObjects(std::vector<ObjectDef> defs, const std::string& file, SceneTemplate& out) {
+  std::unordered_map<std::string, int> index;
+  for (std::size_t i = 0; i < out.objects.size(); ++i) index.emplace(out.objects[i].path, static_cast<int>(i));
+  for (ObjectDef& def : defs) {
+    if (auto same = index.find(def.path); same != index.end()) {
+      fail(file, "object " + inQuotes(def.path) + ": the path is used twice (here and in " +
+                     out.objects[same->second].source + ")");
+    }
+    auto slash = def.path.rfind('/');
+    if (slash != std::string::npos) {
+      auto parent = index.find(def.path.substr(0, slash));
+      if (parent == index.end()) {
+        fail(file, "object " + inQuotes(def.path) + ": its parent " + inQuotes(def.path.substr(0, slash)) +
+                       " must come before it");
+      }
+      def.parent = parent->second;
+    }
+    index.emplace(def.path, static_cast<int>(out.objects.size()));
+    out.objects.push_back(std::move(def));
+  }
+}
+
+}  // namespace
+
+SceneTemplate parseScene(std::string_view text, std::string_view scenePath, const std::string& file,
+                         const PieceReader& readPiece) {
+  SceneTemplate scene;
+  scene.scenePath = std::string(scenePath);
+  scene.file = file;
+  json doc = parseJson(text, file);
+  // Pieces come first, so the scene's own objects may hang below theirs.
+  for (const std::string& piece : readIncludes(doc, file)) {
+    const PieceObjects& included = readPiece(piece);
+    placeObjects(included.objects, included.file, scene);
+  }
+  placeObjects(readObjects(doc, file, true), file, scene);
+  return scene;
+}
+
+PieceObjects parsePiece(std::string_view text, const std::string& file) {
+  return PieceObjects{file, readObjects(parseJson(text, file), file, false)};
+}
+
+SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath, PieceCache* pieces) {
+  if (std::string bad = checkScenePath(scenePath); !bad.empty()) {
+    throw SceneError("scene " + inQuotes(scenePath) + ": " + bad);
+  }
+  std::filesystem::path file = dir / (std::string(scenePath) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    throw SceneError("scene " + inQuotes(scenePath) + ": no scene file " + file.string());
+  }
+  std::string shown = file.string();
+  PieceObjects uncached;
+  PieceReader readPiece = [&](const std::string& piece) -> const PieceObjects& {
+    if (pieces != nullptr) {
+      if (auto it = pieces->find(piece); it != pieces->end()) return it->second;
+    }
+    std::filesystem::path pieceFile = dir / (piece + ".json");
+    if (!std::filesystem::is_regular_file(pieceFile, ec)) {
+      fail(shown, "include " + inQuotes(piece) + ": no piece file " + pieceFile.string());
+    }
+    PieceObjects read = parsePiece(readWholeFile(pieceFile, pieceFile.string()), pieceFile.string());
+    if (pieces == nullptr) return uncached = std::move(read);
+    return pieces->emplace(piece, std::move(read)).first->second;
+  };
+  return parseScene(readWholeFile(file, shown), scenePath, shown, readPiece);
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+// Reading scene files. A scene file is a JSON object:
+//   {"include": ["Boards/Board12"],          pieces whose objects come first
+//    "objects": [{"path": "Canvas/Panel/Button1",
+//                 "shown": true, "rect": [x, y, w, h],
+//                 "look": {"fill": "#rrggbb", "border": "#rrggbb", "radius": 8,
+//                          "color": "#rrggbb", "size": 24, "align": "center",
+//                          "bold": false},
+//                 "text": "…", "image": {"fill": 1}, "animator": {"speed": 1},
+//                 "sound": "click",
+//                 "components": [{"type": "GameBir", "fields": {...}}],
+//                 "tap": ["butontiklandi1"]}, …]}
+// A piece has the same form without "include".
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <utility>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene_template.h"
+
+namespace game {
+
+// Checks that a scene or piece path such as "Scenes/MediumScene 1" names a
+// file inside the scenes folder: relative, no empty, "." or ".." parts, no
+// backslash or control characters. Returns an error text, or empty when fine.
+std::string checkScenePath(std::string_view path);
+
+// An included piece's objects as read from its file. Their parents are
+// found when a scene includes the piece, since they may hang below the
+// objects of a piece included before it.
+struct PieceObjects {
+  std::string file;
+  std::vector<ObjectDef> objects;
+};
+
+// Reads the text of a piece; `file` names it in messages. Throws SceneError.
+PieceObjects parsePiece(std::string_view text, const std::string& file);
+
+// Gives the objects of an included piece. Throws SceneError.
+using PieceReader = std::function<const PieceObjects&(const std::string& piece)>;
+
+// Parses the text of a scene file; `file` names it in messages. Throws
+// SceneError.
+SceneTemplate parseScene(std::string_view text, std::string_view scenePath, const std::string& file,
+                         const PieceReader& readPiece);
+
+// Pieces by path, each read once for all the scenes that include it.
+using PieceCache = std::map<std::string, PieceObjects, std::less<>>;
+
+// Reads the scene at `scenePath` from `dir`, with its pieces: those in
+// `pieces` are not read again, and the ones read are added. Throws
+// SceneError.
+SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath,
+                            PieceCache* pieces = nullptr);
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// A scene file, parsed and checked once, kept to be instantiated at each load.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/geometry.h"
+
+namespace game {
+
+struct ComponentDef {
+  std::string type;
+  nlohmann::json fields = nlohmann::json::object();
+};
+
+struct ObjectDef {
+  std::string path;  // full hierarchy path, names joined by '/'
+  std::string name;  // last part of the path
+  int parent = -1;   // index into SceneTemplate::objects, -1 for a root
+  bool shown = true;
+  std::optional<Rect> rect;
+  Look look;
+  std::optional<std::string> text;
+  std::optional<float> fill;   // image fill amount, 0..1
+  std::optional<float> speed;  // animator speed
+  std::optional<std::string> sound;  // clip name of a sound source
+  std::vector<ComponentDef> components;
+  std::vector<std::string> tap;  // handler names called in order on a tap
+  std::string source;            // file the object came from, for messages
+};
+
+struct SceneTemplate {
+  std::string scenePath;  // such as "Scenes/EasyScene"
+  std::string file;       // the file it was read from
+  std::vector<ObjectDef> objects;  // parents always before their children
+};
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#include "frontends/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frontends/sdl/click_clip.h"
+
+namespace game {
+
+SdlAudio::SdlAudio(const std::function<void(const std::string&)>& warn) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (warn) warn(std::string("no sound: ") + SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = &SdlAudio::mix;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    if (warn) warn(std::string("no sound: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  click_ = synthesiseClick(have.freq);
+  SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+}
+
+SdlAudio::~SdlAudio() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::setPaused(bool paused) {
+  paused_ = paused;
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+void SdlAudio::play(std::string_view clip) {
+  (void)clip;  // the click is the game's only clip
+  if (!device_) return;
+  SDL_LockAudioDevice(device_);
+  auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
+  if (free == voices_.end()) free = voices_.begin();  // a burst of taps: restart the oldest slot
+  *free = Voice{0, true};
+  SDL_UnlockAudioDevice(device_);
+}
+
+std::string_view SdlAudio::deviceState() const {
+  if (!device_) return "none";
+  return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED ? "paused" : "playing";
+}
+
+void SdlAudio::mix(void* self, Uint8* stream, int bytes) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+  std::memset(stream, 0, static_cast<std::size_t>(bytes));
+  for (Voice& v : audio.voices_) {
+    if (!v.active) continue;
+    for (std::size_t i = 0; i < count && v.at < audio.click_.size(); ++i, ++v.at) {
+      int sum = out[i] + audio.click_[v.at];
+      out[i] = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
+    }
+    if (v.at >= audio.click_.size()) v.active = false;
+  }
+}
+
+}  // namespace game

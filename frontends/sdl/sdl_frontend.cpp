@@ -1,0 +1,273 @@
+#include "frontends/sdl/sdl_frontend.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontends/sdl/png_file.h"
+#include "engine/runtime.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kLongestFrame = 0.1;  // after a stall the game skips ahead no more than this
+constexpr Uint32 kFrameMs = 16;
+
+bool set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// FNV-1a over what the picture shows, so an unchanged frame is not drawn again.
+class Fingerprint {
+ public:
+  template <typename T>
+  void add(const T& value) {
+    bytes(&value, sizeof value);
+  }
+  void bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+std::uint64_t SdlFrontend::fingerprint(const DrawList& list, int width, int height) {
+  Fingerprint f;
+  f.add(width);
+  f.add(height);
+  for (const DrawCommand& c : list.commands()) {
+    // Field by field: the padding between them holds nothing of the picture.
+    f.add(c.kind);
+    f.add(c.rect.x), f.add(c.rect.y), f.add(c.rect.w), f.add(c.rect.h);
+    f.add(c.fill), f.add(c.border), f.add(c.borderWidth), f.add(c.radius);
+    f.add(c.color), f.add(c.size), f.add(c.align), f.add(c.bold);
+    f.add(c.text.size());
+    f.bytes(c.text.data(), c.text.size());
+  }
+  return f.value();
+}
+
+void SdlFrontend::startVideo() {
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    throw NoDisplay("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw NoDisplay(std::string("cannot open a window: ") + SDL_GetError());
+  }
+}
+
+SdlFrontend::SdlFrontend(Runtime& runtime, Mode mode, int width, int height)
+    : runtime_(runtime), mode_(mode), canvas_(runtime) {
+  if (mode == Mode::Window) {
+    // The software renderer straight into the window's own pixels: this
+    // canvas of flat shapes and cached texts draws in a few milliseconds at
+    // any window size, and the game stays small, where an accelerated
+    // renderer maps the whole graphics driver (about 90 MB more). A player's
+    // SDL_RENDER_DRIVER still picks another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    window_ = SDL_CreateWindow("TapSum", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  } else {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface_) throw std::runtime_error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+    sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+  }
+  if (!sdlRenderer_) {
+    std::string why = SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    throw std::runtime_error("cannot start a renderer: " + why);
+  }
+  try {
+    renderer_ = std::make_unique<DrawListRenderer>(sdlRenderer_);
+  } catch (...) {
+    SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    throw;
+  }
+}
+
+SdlFrontend::~SdlFrontend() {
+  renderer_.reset();
+  SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  TTF_Quit();
+}
+
+void SdlFrontend::outputSize(int& width, int& height) const {
+  if (surface_) {
+    width = surface_->w;
+    height = surface_->h;
+  } else if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0) {
+    SDL_GetWindowSize(window_, &width, &height);
+  }
+}
+
+void SdlFrontend::windowToCanvas(float wx, float wy, float& cx, float& cy) const {
+  // Events come in window points; on a high-DPI screen a point is several pixels.
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  outputSize(pw, ph);
+  float ratioX = 1, ratioY = 1;
+  if (window_) {
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && wh > 0) ratioX = static_cast<float>(pw) / ww, ratioY = static_cast<float>(ph) / wh;
+  }
+  Letterbox::fit(pw, ph).toCanvas(wx * ratioX, wy * ratioY, cx, cy);
+}
+
+void SdlFrontend::handle(const SDL_Event& e) {
+  float x = 0, y = 0;
+  switch (e.type) {
+    case SDL_QUIT:
+      // Closing the window ends the game as its quit button does: records are saved.
+      runtime_.quit();
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      windowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
+      canvas_.pointerMove(x, y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      windowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        canvas_.pointerDown(x, y);
+      } else {
+        canvas_.pointerUp(x, y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      int ww = 0, wh = 0;
+      if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+      windowToCanvas(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), x, y);
+      if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+        canvas_.pointerDown(x, y);
+      } else if (e.type == SDL_FINGERUP && fingerDown_ && e.tfinger.fingerId == finger_) {
+        fingerDown_ = false;
+        canvas_.pointerUp(x, y);
+      }
+      break;
+    }
+    case SDL_KEYDOWN: {
+      using K = Canvas::Key;
+      switch (e.key.keysym.sym) {
+        case SDLK_TAB: canvas_.key((e.key.keysym.mod & KMOD_SHIFT) ? K::Previous : K::Next); break;
+        case SDLK_LEFT: canvas_.key(K::Left); break;
+        case SDLK_RIGHT: canvas_.key(K::Right); break;
+        case SDLK_UP: canvas_.key(K::Up); break;
+        case SDLK_DOWN: canvas_.key(K::Down); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+          if (!e.key.repeat) canvas_.key(K::Activate);
+          break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          if (!e.key.repeat) canvas_.key(K::Back);
+          break;
+        default: break;
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) canvas_.pointerMove(-1, -1);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) stale_ = true;
+      break;
+    default: break;
+  }
+}
+
+bool SdlFrontend::step(double seconds) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  if (runtime_.quitRequested() || runtime_.fatalError()) return false;
+  runtime_.frame(seconds);
+  if (runtime_.quitRequested() || runtime_.fatalError()) return false;
+  drawIfChanged();
+  return true;
+}
+
+bool SdlFrontend::drawIfChanged() {
+  int w = 0, h = 0;
+  outputSize(w, h);
+  std::uint64_t print = fingerprint(canvas_.draw(), w, h);
+  if (print == drawn_ && !stale_) return false;
+  present(w, h);
+  drawn_ = print;
+  return true;
+}
+
+void SdlFrontend::draw() {
+  int w = 0, h = 0;
+  outputSize(w, h);
+  canvas_.draw();
+  present(w, h);
+}
+
+void SdlFrontend::present(int w, int h) {
+  stale_ = false;
+  renderer_->render(canvas_.list(), w, h);
+  if (window_) {
+    SDL_RenderPresent(sdlRenderer_);
+  } else {
+    SDL_RenderFlush(sdlRenderer_);
+  }
+}
+
+void SdlFrontend::run() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
+  drawIfChanged();
+  for (;;) {
+    Uint32 started = SDL_GetTicks();
+    Uint64 now = SDL_GetPerformanceCounter();
+    double seconds = std::clamp(static_cast<double>(now - last) / tick, 0.0, kLongestFrame);
+    last = now;
+    if (!step(seconds)) break;
+    // Without vsync (a dummy video driver, say) keep to about 60 frames a second.
+    Uint32 spent = SDL_GetTicks() - started;
+    if (spent < kFrameMs) SDL_Delay(kFrameMs - spent);
+  }
+}
+
+std::string SdlFrontend::screenshot(const std::filesystem::path& file) {
+  draw();
+  int w = 0, h = 0;
+  outputSize(w, h);
+  pixels_.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  if (surface_) {
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * w * 4,
+                  static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::size_t>(y) * surface_->pitch,
+                  static_cast<std::size_t>(w) * 4);
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  } else if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels_.data(), w * 4) != 0) {
+    return std::string("cannot read the picture back: ") + SDL_GetError();
+  }
+  return writePng(file, w, h, pixels_);
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#pragma once
+// The game on SDL2: a resizable, high-DPI aware window showing the canvas
+// letterboxed, or an offscreen surface of a fixed size drawn by the same
+// renderer (no display needed) for tests and screenshots. Mouse and touch
+// taps, the keyboard and the window's close go to the canvas and runtime.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frontends/sdl/draw_list_renderer.h"
+#include "view/canvas.h"
+
+namespace game {
+
+class Runtime;
+
+// There is no display to open a window on; the text says why.
+class NoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SdlFrontend {
+ public:
+  enum class Mode { Window, Offscreen };
+
+  // Starts SDL's video for a window. Throws NoDisplay when there is no
+  // display (no DISPLAY or WAYLAND_DISPLAY and no SDL_VIDEODRIVER chosen,
+  // or SDL cannot start its video).
+  static void startVideo();
+
+  // Opens the window (or the offscreen surface) of `width` x `height`.
+  // Throws std::runtime_error naming what could not be made.
+  SdlFrontend(Runtime& runtime, Mode mode, int width, int height);
+  ~SdlFrontend();
+  SdlFrontend(const SdlFrontend&) = delete;
+  SdlFrontend& operator=(const SdlFrontend&) = delete;
+
+  // Window: plays until the window is closed or the game quits.
+  void run();
+  // One turn of the loop: handles waiting events, runs a frame of `seconds`
+  // and draws it. False once the game is over.
+  bool step(double seconds);
+  void handle(const SDL_Event& event);
+
+  // Draws the scene as it is now (offscreen: into the surface).
+  void draw();
+  // Draws it only when the picture would differ from the last one drawn
+  // (or the window needs it again); true when it drew.
+  bool drawIfChanged();
+  // Draws and saves the picture as PNG. Returns an error text, or empty.
+  std::string screenshot(const std::filesystem::path& file);
+
+  Canvas& canvas() { return canvas_; }
+  // Output size in pixels.
+  void outputSize(int& width, int& height) const;
+
+ private:
+  void present(int width, int height);
+  static std::uint64_t fingerprint(const DrawList& list, int width, int height);
+  // A window position in points, in canvas coordinates.
+  void windowToCanvas(float wx, float wy, float& cx, float& cy) const;
+
+  Runtime& runtime_;
+  Mode mode_;
+  Canvas canvas_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<DrawListRenderer> renderer_;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t drawn_ = 0;  // fingerprint of the picture last drawn
+  bool stale_ = true;        // the window lost its picture (shown again, resized)
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the page into build/web/site: the game's core as WebAssembly and
+# the static files, ready for any static file server. Quiet unless the
+# build fails.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+# Debian's emscripten finds its node modules here and must not fetch.
+export NODE_PATH=/usr/share/nodejs
+[[ -f build/web/site/tapsum.wasm ]] || echo "web: building the page in build/web/site" >&2
+./tools/quietly emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTAPSUM_TESTS=OFF \
+  -DTAPSUM_BENCH=OFF
+./tools/quietly cmake --build build/web

@@ -1,0 +1,172 @@
+// The game in a browser page: the same session as the desktop, with its
+// records in local storage and its sound in Web Audio, stepped by the
+// page's animation frames. The page (frontends/web/page.js) draws and feeds input.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "frontends/console/console.h"
+#include "session/game_session.h"
+#include "records/text_storage_prefs.h"
+#include "records/local_storage.h"
+#include "frontends/web/page_frame.h"
+#include "frontends/web/web_audio.h"
+
+EM_JS(void, tapsum_page_warn, (const char* text), { console.warn(UTF8ToString(text)); });
+EM_JS(void, tapsum_page_quit, (), {
+  if (window.tapsumPage) window.tapsumPage.quit();
+});
+EM_JS(void, tapsum_page_fatal, (const char* text), {
+  if (window.tapsumPage) window.tapsumPage.fatal(UTF8ToString(text));
+});
+
+namespace game {
+namespace {
+
+constexpr std::string_view kIconScene = "Icons/AppIcon";
+
+// Longer gaps (a hidden tab, a debugger stop) count as one short frame, so
+// the game never leaps through its timers at once.
+constexpr double kLongestFrame = 0.1;
+
+struct Page {
+  LocalStorage storage;
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<Console> console;
+  std::unique_ptr<PageFrame> frame;
+  double lastMs = -1;
+  bool stopped = false;
+  std::string answer;
+};
+
+Page* page = nullptr;
+
+void stop(const std::string& why) {
+  page->stopped = true;
+  tapsum_page_fatal(why.c_str());
+}
+
+bool checkRunning() {
+  if (page->stopped) return false;
+  Runtime& rt = page->session->runtime();
+  if (rt.fatalError()) {
+    stop(*rt.fatalError());
+    return false;
+  }
+  // A page cannot close itself: quitting stops the game (its records are
+  // saved after every step) and the page offers to start again.
+  if (rt.quitRequested()) {
+    page->stopped = true;
+    tapsum_page_quit();
+    return false;
+  }
+  return true;
+}
+
+EM_BOOL onAnimationFrame(double timeMs, void*) {
+  if (!checkRunning()) return EM_FALSE;
+  double seconds = page->lastMs < 0 ? 0 : std::clamp((timeMs - page->lastMs) / 1000.0, 0.0, kLongestFrame);
+  page->lastMs = timeMs;
+  page->session->runtime().frame(seconds);
+  if (!checkRunning()) return EM_FALSE;
+  page->frame->draw();
+  return EM_TRUE;
+}
+
+void warn(std::string_view message) { tapsum_page_warn(std::string(message).c_str()); }
+
+}  // namespace
+}  // namespace game
+
+extern "C" {
+
+// One console line, answered as the headless console answers it; the page's
+// test hook drives the game with these.
+EMSCRIPTEN_KEEPALIVE const char* tapsum_command(const char* line) {
+  using game::page;
+  if (!page || !page->console) return "error the game has not started";
+  page->answer = page->console->execute(line);
+  if (page->frame && !page->stopped) page->frame->draw();
+  return page->answer.c_str();
+}
+
+// Pointer input in logical canvas coordinates; `kind` as in frontends/web/site/page.js.
+EMSCRIPTEN_KEEPALIVE void tapsum_pointer(int kind, float x, float y) {
+  using game::page;
+  if (!page || !page->frame || page->stopped) return;
+  page->frame->pointer(static_cast<game::PageFrame::Pointer>(kind), x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void tapsum_key(int key) {
+  using game::page;
+  if (!page || !page->frame || page->stopped) return;
+  page->frame->key(static_cast<game::PageFrame::Key>(key));
+}
+
+// The current scene, the text of every shown text element, where the
+// controls and the adverts are drawn and which control has the keyboard
+// focus, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
+  using game::page;
+  if (!page || !page->session || !page->session->runtime().hasScene()) return "{}";
+  game::Scene& scene = page->session->runtime().scene();
+  nlohmann::json texts = nlohmann::json::object();
+  for (const auto& object : scene.objects()) {
+    if (object->shownInTree() && object->textPart()) texts[std::string(object->path())] = object->textPart()->text();
+  }
+  // Where each tappable control and each advert is drawn, so a test can
+  // touch it.
+  nlohmann::json controls = nlohmann::json::object();
+  nlohmann::json adverts = nlohmann::json::object();
+  if (page->frame) {
+    for (const game::HitRegion& r : page->frame->canvas().list().regions()) {
+      nlohmann::json rect = {r.rect.x, r.rect.y, r.rect.w, r.rect.h};
+      if (r.action == game::HitRegion::Action::Control) {
+        controls[std::string(r.path)] = rect;
+      } else if (r.path.starts_with("advert/")) {
+        adverts[std::string(r.path)] = rect;
+      }
+    }
+  }
+  nlohmann::json state = {{"scene", scene.path()},
+                          {"texts", texts},
+                          {"controls", controls},
+                          {"adverts", adverts},
+                          {"focused", page->frame ? page->frame->canvas().focused() : std::string_view()}};
+  page->answer = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return page->answer.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  using namespace game;
+  page = new Page();
+  Options options;
+  options.scenesDir = "/scenes";
+  // The icon maker (frontends/web/site/icon.html) has the game draw its icon scene.
+  bool icon = argc > 1 && std::string_view(argv[1]) == "--icon";
+  if (icon) options.scene = std::string(kIconScene);
+  auto openPrefs = [](std::span<const KnownKey> keys, WarningSink sink) -> std::unique_ptr<SavedPrefs> {
+    return std::make_unique<TextStoragePrefs>(page->storage, "tapsum.prefs", keys, std::move(sink));
+  };
+  try {
+    page->session = std::make_unique<GameSession>(options, warn, std::make_unique<WebAudio>(), openPrefs);
+    page->session->openFirstScene();
+  } catch (const StartupError& e) {
+    stop(e.what());
+    return 0;
+  }
+  page->console = std::make_unique<Console>(*page->session);
+  page->frame = std::make_unique<PageFrame>(page->session->runtime(), &page->session->ads());
+  if (icon) {
+    page->frame->draw();
+    return 0;
+  }
+  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  return 0;
+}

@@ -1,0 +1,179 @@
+// The page around the game's WebAssembly: fits the 360x640 canvas to the
+// screen, paints the draw list the game packs each frame, hands pointer and
+// key input back in logical coordinates, and plays the click in Web Audio.
+'use strict';
+
+(function () {
+  var W = 360, H = 640;
+  var canvas = document.getElementById('game');
+  var ctx = canvas.getContext('2d', { alpha: false });
+  var message = document.getElementById('message');
+  var scale = 1;
+  var lastFrame = null;  // the last packed frame, repainted on a resize
+  var started = performance.now();
+  var firstFrameMs = null;
+  var readyResolve;
+  var running = false;  // the game's main has run
+  var ready = new Promise(function (resolve) { readyResolve = resolve; });
+
+  // Portrait: the largest 9:16 box that fits, centred. On a phone that is
+  // the whole width and the bars take the scene's own background colour;
+  // on a desktop the bars stay dark.
+  var phone = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  function layout() {
+    var vw = window.innerWidth, vh = window.innerHeight;
+    scale = Math.min(vw / W, vh / H);
+    var cssW = Math.floor(W * scale), cssH = Math.floor(H * scale);
+    canvas.style.width = cssW + 'px';
+    canvas.style.height = cssH + 'px';
+    canvas.style.left = Math.floor((vw - cssW) / 2) + 'px';
+    canvas.style.top = Math.floor((vh - cssH) / 2) + 'px';
+    var dpr = window.devicePixelRatio || 1;
+    canvas.width = Math.round(cssW * dpr);
+    canvas.height = Math.round(cssH * dpr);
+    if (lastFrame) draw(lastFrame.ops, lastFrame.text);
+  }
+  window.addEventListener('resize', layout);
+
+  // Called by the game with its packed frame, copied out of wasm memory so
+  // a resize can repaint it.
+  function draw(ops, text) {
+    var s = canvas.width / W;
+    ctx.setTransform(s, 0, 0, s, 0, 0);
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, W, H);
+    var background = tapsumRender(ctx, ops, text);
+    if (phone && background) document.body.style.background = background;
+  }
+
+  function paint(ops, text) {
+    lastFrame = { ops: ops, text: text };
+    draw(ops, text);
+    if (firstFrameMs === null && ops.length > 0) {
+      firstFrameMs = performance.now() - started;
+      if (performance.mark) performance.mark('tapsum-first-frame');
+      readyResolve();
+    }
+  }
+
+  // Sound: the context may only start after a user gesture.
+  var audio = null;
+  var audioPaused = false;
+  function wakeAudio() {
+    if (!audio) {
+      var AC = window.AudioContext || window.webkitAudioContext;
+      if (!AC) return;
+      try { audio = new AC(); } catch (e) { return; }
+      if (audioPaused) audio.suspend();
+    }
+    if (!audioPaused && audio.state === 'suspended') audio.resume();
+  }
+  var sounded = 0;  // clicks handed to Web Audio, for tests
+  function playClip() {
+    // A context still waking from the tap that made it plays the click once
+    // it runs, so the first tap is heard too.
+    if (audioPaused || !audio || audio.state === 'closed') return;
+    // A short falling tone: the click.
+    var t = audio.currentTime;
+    var osc = audio.createOscillator();
+    var gain = audio.createGain();
+    osc.type = 'triangle';
+    osc.frequency.setValueAtTime(1800, t);
+    osc.frequency.exponentialRampToValueAtTime(600, t + 0.05);
+    gain.gain.setValueAtTime(0.3, t);
+    gain.gain.exponentialRampToValueAtTime(0.001, t + 0.06);
+    osc.connect(gain).connect(audio.destination);
+    osc.start(t);
+    osc.stop(t + 0.07);
+    sounded++;
+  }
+  function pauseAudio(paused) {
+    audioPaused = paused;
+    if (!audio) return;
+    if (paused) audio.suspend(); else audio.resume();
+  }
+
+  // Input: pointer events cover mouse, touch and pen alike.
+  function logical(e) {
+    var r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) * W / r.width, (e.clientY - r.top) * H / r.height];
+  }
+  var POINTER = { down: 0, move: 1, up: 2, leave: 3 };
+  function pointer(kind) {
+    return function (e) {
+      if (kind !== POINTER.move) wakeAudio();
+      if (!running) return;
+      var p = logical(e);
+      Module._tapsum_pointer(kind, p[0], p[1]);
+      if (kind === POINTER.down && canvas.setPointerCapture) {
+        try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* gone already */ }
+      }
+      e.preventDefault();
+    };
+  }
+  canvas.addEventListener('pointerdown', pointer(POINTER.down));
+  canvas.addEventListener('pointermove', pointer(POINTER.move));
+  canvas.addEventListener('pointerup', pointer(POINTER.up));
+  canvas.addEventListener('pointercancel', pointer(POINTER.leave));
+  canvas.addEventListener('pointerleave', pointer(POINTER.leave));
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // Keys as on the desktop; must match frontends/web/page_frame.h.
+  var KEYS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, Tab: 5, Enter: 7, ' ': 7, Escape: 8 };
+  window.addEventListener('keydown', function (e) {
+    var key = KEYS[e.key];
+    if (!key) return;
+    if (key === 5 && e.shiftKey) key = 6;
+    wakeAudio();
+    e.preventDefault();
+    if (running && !e.repeat) Module._tapsum_key(key);
+  });
+
+  function fatal(text) {
+    console.error('tapsum: ' + text);
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  function quit() {
+    running = false;
+    message.textContent = 'Thanks for playing. Tap to play again.';
+    message.className = 'note';
+    message.hidden = false;
+    message.addEventListener('click', function () { location.reload(); });
+  }
+
+  function callText(fn, arg) {
+    if (!running) return null;
+    if (arg === undefined) return Module.UTF8ToString(fn());
+    var bytes = Module.lengthBytesUTF8(arg) + 1;
+    var ptr = Module._malloc(bytes);
+    Module.stringToUTF8(arg, ptr, bytes);
+    try { return Module.UTF8ToString(fn(ptr)); } finally { Module._free(ptr); }
+  }
+
+  window.tapsumPage = { paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit };
+
+  // For tests and the curious: the headless console's commands, and what
+  // the current scene shows.
+  window.tapsum = {
+    ready: ready,
+    command: function (line) { return callText(Module._tapsum_command, line); },
+    state: function () { var s = callText(Module._tapsum_state); return s ? JSON.parse(s) : null; },
+    firstFrameMs: function () { return firstFrameMs; },
+    audioPaused: function () { return audioPaused; },
+    sounded: function () { return sounded; },
+  };
+
+  window.Module = {
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onAbort: function (what) { running = false; fatal('the game stopped: ' + what); },
+    postRun: [function () { running = true; }],
+  };
+
+  layout();
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(function () { /* plays without offline copy */ });
+  }
+})();

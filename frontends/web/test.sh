@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the page and runs its browser tests in Debian's chromium, driven by
+# playwright-core from the committed package-lock.json.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+./frontends/web/build.sh
+(cd frontends/web && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
+cd frontends/web
+status=0
+why=$(node chromium.mjs 2>&1) || status=$?
+if ((status == 3)); then
+  echo "browser tests skipped: chromium cannot start here: $why"
+  exit 0
+elif ((status != 0)); then
+  echo "browser tests: frontends/web/chromium.mjs failed (exit $status): $why" >&2
+  exit 1
+fi
+exec node --test --test-reporter=spec tests/

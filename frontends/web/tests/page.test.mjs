@@ -1,0 +1,381 @@
+// The page in Debian's chromium at a phone's 360x640 with touch: it loads
+// clean, plays through touch, mouse and keys, keeps its records across a
+// reload, and draws what the level holds.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch } from '../chromium.mjs';
+import { drawIcons } from '../make_icons.mjs';
+import { serve } from '../serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const SITE = process.env.TAPSUM_SITE || join(here, '..', '..', '..', 'build', 'web', 'site');
+const PHONE = { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
+
+const candidate = (n) => `Canvas/Panel/Button${n}`;
+const candidateText = (n) => `${candidate(n)}/rast${n}text`;
+const TARGET = 'Canvas/Panel/Button17/rast17text';
+const RESULT = 'Canvas/Panel/Button18/rast18text';
+// The candidates whose drawn values make each level's target (as the
+// level table reads them), tapped in slot order.
+const SOLUTIONS = { 'Scenes/animasyon': [3, 6, 8, 12], 'Scenes/EasyScene': [1, 5, 7, 11] };
+
+let server;
+let browser;
+let base;
+// frontends/web/test.sh has checked that chromium starts, and skips these otherwise.
+before(async () => {
+  server = await serve(SITE);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// A fresh phone (empty storage) with the page open and its first frame drawn.
+// Console errors and page errors of the whole visit are collected.
+async function openPhone(t, { initScript, ...options } = PHONE) {
+  const context = await browser.newContext(options);
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  const errors = [];
+  const warnings = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'warning') warnings.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(e.message));
+  t.after(() => context.close());
+  await page.goto(base);
+  await page.evaluate(() => window.tapsum.ready);
+  return { context, page, errors, warnings };
+}
+
+const state = (page) => page.evaluate(() => window.tapsum.state());
+const command = (page, line) => page.evaluate((l) => window.tapsum.command(l), line);
+
+async function waitForScene(page, scene) {
+  await page.waitForFunction((s) => window.tapsum.state().scene === s, scene, { timeout: 10000 });
+}
+
+async function skipSplash(page) {
+  await command(page, 'wait 5');
+  await waitForScene(page, 'Scenes/Menu');
+}
+
+// Touches the middle of a control where the page draws it.
+async function touch(page, path) {
+  const { controls } = await state(page);
+  const r = controls[path];
+  assert.ok(r, `${path} is not a tappable control now (have ${Object.keys(controls).join(', ')})`);
+  await page.touchscreen.tap(r[0] + r[2] / 2, r[1] + r[3] / 2);
+}
+
+// Fills the slots with the drawn solution by touch and waits for the panel.
+async function solve(page) {
+  const { scene } = await state(page);
+  for (const n of SOLUTIONS[scene]) await touch(page, candidate(n));
+  await command(page, 'frames 1');
+  const { texts } = await state(page);
+  assert.equal(texts[RESULT], texts[TARGET], 'the four picks make the target');
+  await page.waitForFunction(() => window.tapsum.command('shown Canvas/ContinuePanel') === 'ok true', null, {
+    timeout: 10000,
+  });
+}
+
+// From the splash through the solved tutorial into the first Easy level.
+async function finishTutorial(page) {
+  await skipSplash(page);
+  await touch(page, 'Canvas/Easy');
+  await waitForScene(page, 'Scenes/animasyon');
+  await solve(page);
+  await touch(page, 'Canvas/ContinuePanel/Continue');
+  await waitForScene(page, 'Scenes/EasyScene');
+}
+
+// Installs decodePng(base64) in the page: a canvas context holding the
+// picture, for the tests that look at pixels.
+async function withDecoder(page) {
+  await page.evaluate(() => {
+    window.decodePng = async (png) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + png;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g;
+    };
+  });
+}
+
+// The RGBA bytes of each rectangle [x, y, w, h] of a PNG.
+async function pixels(page, png, rects) {
+  await withDecoder(page);
+  return page.evaluate(
+    async ({ png, rects }) => {
+      const g = await window.decodePng(png);
+      return rects.map((r) => Array.from(g.getImageData(...r.map(Math.round)).data));
+    },
+    { png: png.toString('base64'), rects },
+  );
+}
+
+// The colour of the page's screenshot at each point.
+async function colours(page, points) {
+  const parts = await pixels(page, await page.screenshot(), points.map(([x, y]) => [x, y, 1, 1]));
+  return parts.map((d) => d.slice(0, 3));
+}
+
+const near = (rgb, want) => rgb.every((v, i) => Math.abs(v - want[i]) <= 8);
+
+// Every visit has its own browser context (own storage), so they run side by side.
+describe('the page on a phone', { concurrency: true }, () => {
+  test('loads with no console error and draws the menu first', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await waitForScene(page, 'Scenes/Menu');
+    const { texts } = await state(page);
+    assert.equal(texts['Canvas/Easy'], 'Easy');
+    const box = await page.locator('canvas#game').boundingBox();
+    assert.deepEqual(box, { x: 0, y: 0, width: 360, height: 640 }, 'the canvas fills the phone screen');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a tap on Easy opens the tutorial, and a solved level shows the continue panel', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await skipSplash(page);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal(await command(page, 'shown Canvas/ContinuePanel'), 'ok false');
+    await solve(page);
+    await touch(page, 'Canvas/ContinuePanel/Continue');
+    await waitForScene(page, 'Scenes/EasyScene');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a reload keeps the score', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await finishTutorial(page);
+    await solve(page);
+    await touch(page, 'Canvas/ContinuePanel/Continue');
+    await waitForScene(page, 'Scenes/EasyScene1');
+    assert.equal(await command(page, 'pref skor'), 'ok 1');
+
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    assert.equal(await command(page, 'pref skor'), 'ok 1');
+    await skipSplash(page);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/EasyScene');
+    await command(page, 'frames 1');
+    assert.equal((await state(page)).texts['Canvas/Score'], '1', 'the level shows the kept score');
+    assert.deepEqual(errors, []);
+  });
+
+  test('the house ads show in the page: a banner, and a rewarded video over the level until closed', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await finishTutorial(page);
+    await command(page, 'wait 2');
+    const banner = (await state(page)).adverts['advert/banner'];
+    assert.ok(banner, 'a banner is drawn once the network answers');
+    const PAPER = [255, 251, 235];
+    const [face] = await colours(page, [[banner[0] + banner[2] / 2, banner[1] + 5]]);
+    assert.ok(near(face, PAPER), `the banner's face is painted (${face})`);
+
+    // A hint costs a rewarded video: it covers the level and keeps taps off it.
+    await touch(page, 'Canvas/Hint1Panel/Hint1');
+    await command(page, 'frames 1');
+    assert.ok((await state(page)).adverts['advert/screen'], 'the video covers the level');
+    const before = (await state(page)).texts;
+    const r = (await state(page)).controls[candidate(2)];
+    if (r) await page.touchscreen.tap(r[0] + r[2] / 2, r[1] + r[3] / 2);
+    assert.deepEqual((await state(page)).texts, before, 'a touch on the video reaches nothing');
+    assert.equal((await state(page)).adverts['advert/close'], undefined, 'no close control during the countdown');
+
+    await command(page, 'wait 6');
+    const close = (await state(page)).adverts['advert/close'];
+    assert.ok(close, 'the close control shows after the countdown');
+    await page.touchscreen.tap(close[0] + close[2] / 2, close[1] + close[3] / 2);
+    await command(page, 'frames 1');
+    assert.equal((await state(page)).adverts['advert/screen'], undefined, 'the video is closed');
+    assert.equal((await state(page)).scene, 'Scenes/EasyScene');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a screenshot of a level has the candidate numbers drawn', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await skipSplash(page);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    await command(page, 'frames 1');
+    const { texts, controls } = await state(page);
+    const shot = await page.screenshot();
+
+    // Counts, inside each candidate, the pixels far from the button's own
+    // colour: the drawn digits. An empty stretch of background has none.
+    const boxes = [];
+    for (let n = 1; n <= 12; n++) {
+      assert.match(texts[candidateText(n)], /^-?\d+$/, `candidate ${n} holds a number`);
+      const [x, y, w, h] = controls[candidate(n)];
+      boxes.push([x + w * 0.2, y + h * 0.2, w * 0.6, h * 0.6]);
+    }
+    const parts = await pixels(page, shot, [...boxes, [300, 580, 50, 50]]);
+    const ink = parts.map((d) => {
+      const [r0, g0, b0] = d;  // the corner: the button's fill
+      let count = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        if (Math.abs(d[i] - r0) + Math.abs(d[i + 1] - g0) + Math.abs(d[i + 2] - b0) > 120) count++;
+      }
+      return count;
+    });
+    const blank = ink.pop();
+    assert.equal(blank, 0, 'the empty corner has no ink');
+    ink.forEach((count, i) => assert.ok(count > 20, `candidate ${i + 1} (${texts[candidateText(i + 1)]}) is drawn`));
+    assert.deepEqual(errors, []);
+  });
+
+  test('keys play as on the desktop: Tab moves the focus, Enter uses it, Escape goes to the menu', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await skipSplash(page);
+    await page.keyboard.press('Tab');
+    const first = (await state(page)).focused;
+    assert.ok(first, 'Tab focuses a control');
+    await page.keyboard.press('ArrowDown');
+    assert.notEqual((await state(page)).focused, first, 'an arrow moves the focus');
+    // Focus Easy by walking the ring, then use it with Enter.
+    for (let i = 0; i < 10 && (await state(page)).focused !== 'Canvas/Easy'; i++) await page.keyboard.press('Tab');
+    assert.equal((await state(page)).focused, 'Canvas/Easy');
+    await page.keyboard.press('Enter');
+    await waitForScene(page, 'Scenes/animasyon');
+    await page.keyboard.press('Escape');
+    await waitForScene(page, 'Scenes/Menu');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a tap clicks in Web Audio, and mute silences it, also after a reload', async (t) => {
+    const { page, errors } = await openPhone(t);
+    const sounded = () => page.evaluate(() => window.tapsum.sounded());
+    await skipSplash(page);
+    assert.equal(await page.evaluate(() => window.tapsum.audioPaused()), false);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal(await sounded(), 1, 'the first tap on Easy is heard');
+    await page.keyboard.press('Escape');
+    await waitForScene(page, 'Scenes/Menu');
+
+    await touch(page, 'Canvas/Mute');
+    await page.waitForFunction(() => window.tapsum.audioPaused());
+    const heard = await sounded();
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal(await sounded(), heard, 'muted: the tap on Easy is silent');
+
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    await skipSplash(page);
+    assert.equal(await page.evaluate(() => window.tapsum.audioPaused()), true, 'still silent after a reload');
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal(await sounded(), 0, 'the reloaded page stays silent');
+    assert.deepEqual(errors, []);
+  });
+
+  test('Quit stops the game and offers to start again', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await skipSplash(page);
+    await touch(page, 'Canvas/Quit');
+    await page.locator('#message').waitFor({ state: 'visible' });
+    // The tap reloads the page: wait for the new one before asking it.
+    await Promise.all([page.waitForEvent('load'), page.locator('#message').tap()]);
+    await page.evaluate(() => window.tapsum.ready);
+    await skipSplash(page);
+    assert.equal(await page.locator('#message').isHidden(), true, 'the new game shows no message');
+    assert.deepEqual(errors, []);
+  });
+
+  test('corrupt stored records are kept aside and the game starts from defaults', async (t) => {
+    const { page, errors, warnings } = await openPhone(t);
+    await page.evaluate(() => localStorage.setItem('tapsum.prefs', '{"skor": 4, "hangi'));
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    const kept = await page.evaluate(() =>
+      Object.keys(localStorage).filter((k) => k.startsWith('tapsum.prefs.bad-')).map((k) => localStorage.getItem(k)));
+    assert.deepEqual(kept, ['{"skor": 4, "hangi']);
+    assert.equal(await command(page, 'pref skor'), 'ok absent');
+    assert.ok(warnings.some((w) => w.includes('not valid JSON')), warnings.join('\n'));
+    assert.deepEqual(errors, []);
+  });
+  test('full or switched-off storage: the game plays on, with one warning and the records in memory', async (t) => {
+    const { page, errors, warnings } = await openPhone(t, {
+      ...PHONE,
+      // As a phone's private mode or a full quota answers every write.
+      initScript: () => {
+        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+      },
+    });
+    await finishTutorial(page);
+    await solve(page);
+    await touch(page, 'Canvas/ContinuePanel/Continue');
+    await waitForScene(page, 'Scenes/EasyScene1');
+    assert.equal(await command(page, 'pref skor'), 'ok 1', 'the score is kept in memory');
+    const said = warnings.filter((w) => w.includes('could not save preferences'));
+    assert.equal(said.length, 1, warnings.join('\n'));
+    assert.match(said[0], /QuotaExceededError/);
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('the page on a desktop', () => {
+  test('letterboxes the portrait canvas and takes mouse clicks', async (t) => {
+    const { page, errors } = await openPhone(t, { viewport: { width: 1280, height: 800 } });
+    const box = await page.locator('canvas#game').boundingBox();
+    assert.deepEqual(box, { x: 415, y: 0, width: 450, height: 800 });
+    await skipSplash(page);
+    const r = (await state(page)).controls['Canvas/Easy'];
+    const k = 800 / 640;
+    await page.mouse.click(415 + (r[0] + r[2] / 2) * k, (r[1] + r[3] / 2) * k);
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('installing', () => {
+  test('the manifest starts full screen and its icons are the ones the game draws now', async (t) => {
+    const manifest = await (await fetch(base + 'manifest.webmanifest')).json();
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'portrait');
+    const drawn = await drawIcons(SITE);
+    const page = await browser.newPage();
+    t.after(() => page.close());
+    await page.goto(base + 'icon.html?size=1');
+    await withDecoder(page);
+    for (const icon of manifest.icons) {
+      const now = drawn.find((d) => d.file === icon.src);
+      assert.ok(now, `${icon.src} is drawn by the icon maker`);
+      const shipped = Buffer.from(await (await fetch(base + icon.src)).arrayBuffer());
+      // Decoded and compared pixel by pixel, so a different PNG encoder
+      // with the same picture still passes.
+      const diff = await page.evaluate(
+        async ({ a, b }) => {
+          const [p, q] = [await window.decodePng(a), await window.decodePng(b)];
+          const [w, h] = [p.canvas.width, p.canvas.height];
+          if (w !== q.canvas.width || h !== q.canvas.height) return { size: [w, h, q.canvas.width, q.canvas.height] };
+          const [dp, dq] = [p.getImageData(0, 0, w, h).data, q.getImageData(0, 0, w, h).data];
+          let sum = 0;
+          for (let i = 0; i < dp.length; i++) sum += Math.abs(dp[i] - dq[i]);
+          return { mean: sum / dp.length, w };
+        },
+        { a: shipped.toString('base64'), b: now.png.toString('base64') },
+      );
+      assert.equal(diff.w, Number(icon.sizes.split('x')[0]), `${icon.src} is ${icon.sizes}`);
+      assert.ok(diff.mean < 2, `${icon.src} differs from what the game draws now (${JSON.stringify(diff)}); ` +
+        'run node frontends/web/make_icons.mjs build/web/site frontends/web/site');
+    }
+  });
+});

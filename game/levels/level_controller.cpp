@@ -1,0 +1,241 @@
+#include "game/levels/level_controller.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/numbers.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/scene_binder.h"
+#include "game/shell/records.h"
+
+namespace game {
+
+namespace {
+
+// Stands in for a board element that was hidden before the start sequence
+// looked it up, so a broken scene never makes the level dereference null.
+// Each missing element gets its own, so two hidden slots never share a text.
+class DetachedText final : public TextElement {
+ public:
+  std::string_view text() const override { return text_; }
+  void setText(std::string_view text) override { text_.assign(text); }
+
+ private:
+  std::string text_;
+};
+
+constexpr std::string_view kContinueCall = "contbut";
+constexpr std::string_view kVideoObject = "VideoReklam";
+constexpr std::string_view kVideoComponent = "Videoreklam";
+
+// One handler table per board: its pick handlers, then the hints and the
+// continue operations.
+template <const Board& B>
+HandlerTable tableFor() {
+  static const std::vector<HandlerEntry> table = [] {
+    std::vector<HandlerEntry> t;
+    for (std::size_t i = 0; i < B.picks.size(); ++i) {
+      t.push_back({B.picks[i].name,
+                   [](Component& c, int arg) {
+                     static_cast<LevelController&>(c).pick(B.picks[static_cast<std::size_t>(arg)]);
+                   },
+                   static_cast<int>(i)});
+    }
+    t.push_back({"ipucu1", [](Component& c, int) { static_cast<LevelController&>(c).ipucu1(); }});
+    t.push_back({"ipucu3", [](Component& c, int) { static_cast<LevelController&>(c).ipucu3(); }});
+    t.push_back({kContinueCall, [](Component& c, int) { static_cast<LevelController&>(c).contbut(); }});
+    t.push_back({"cntbutton", [](Component& c, int) { static_cast<LevelController&>(c).cntbutton(); }});
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+LevelController::LevelController(const ComponentContext& context, const LevelRow& row)
+    : ScoreHolder(context, row.isFirstLevel() ? row.holderType : std::string_view{}, row.scoreField),
+      row_(row),
+      board_(*row.board) {}
+
+HandlerTable LevelController::handlers() const {
+  if (&board_ == &kHardBoard) return tableFor<kHardBoard>();
+  if (&board_ == &kSoHardBoard) return tableFor<kSoHardBoard>();
+  return tableFor<kBoard12>();
+}
+
+void LevelController::bind(SceneBinder& binder) {
+  if (row_.keepsScore()) {
+    skortxt = &binder.text("skortxt");
+    if (row_.isFirstLevel()) {
+      ScoreHolder::bind(binder);
+      holder_ = this;
+    } else {
+      GameObject* target = binder.object("skordeger");
+      for (Component* c : target->components()) {
+        auto* h = dynamic_cast<ScoreHolder*>(c);
+        if (h && h->holderType() == row_.holderType) {
+          skordeger = h;
+          break;
+        }
+        if (auto* later = dynamic_cast<InertScoreHolder*>(c); later && !later->bound()) {
+          later->expectType(row_.holderType, std::string(object().path()));
+          skordeger = later;
+          break;
+        }
+      }
+      if (!skordeger) {
+        binder.fail("field skordeger: object \"" + std::string(target->path()) + "\" holds no " +
+                    std::string(row_.holderType) + " score holder");
+      }
+      holder_ = skordeger;
+    }
+  }
+  // The start sequence always looks the rewarded video up again; a value the
+  // scene gives is accepted and replaced. A rewarded level without it could
+  // never give a hint, so such a scene is refused here.
+  if (!row_.freeHints) {
+    binder.object("yonet", false);
+    binder.expectNamedComponent(kVideoObject, kVideoComponent);
+  }
+  ipucu1panel = binder.object("ipucu1panel");
+  ipucu2panel = binder.object("ipucu2panel");
+  dogruanim = &binder.animator("dogruanim");
+  yanlis = &binder.image("yanlis");
+  continuepanel = binder.object("continuepanel");
+
+  for (int k = 1; k <= board_.elements; ++k) binder.expectShownText(elementPath(k));
+  for (const PickHandler& p : board_.picks) binder.expectBinding(buttonPath(p.element), p.name);
+  binder.expectBinding({}, "ipucu1");
+  binder.expectBinding({}, "ipucu3");
+  binder.expectBinding({}, "cntbutton");
+}
+
+void LevelController::start() {
+  if (holder_) holder_->score = engine().prefs().getInt(row_.scoreKey, holder_->score);
+  if (!row_.freeHints) {
+    GameObject* video = engine().findByName(kVideoObject);
+    yonet = video ? video->get<RewardedVideoComponent>() : nullptr;
+  }
+  dogruanim->setSpeed(0);
+  for (int k = 1; k <= board_.elements; ++k) {
+    GameObject* found = engine().find(elementPath(k));
+    TextElement* text = found ? found->text() : nullptr;
+    if (!text) {
+      std::cerr << "warning: " << row_.id << ": no shown text at \"" << elementPath(k) << "\"\n";
+      text = standIns_.emplace_back(std::make_unique<DetachedText>()).get();
+    }
+    buton_[static_cast<std::size_t>(k)] = text;
+  }
+  rastgelesayi();
+}
+
+void LevelController::rastgelesayi() {
+  if (row_.scoreAtGeneration && holder_) {
+    holder_->score = wrapAdd(holder_->score, 1);
+    engine().prefs().setInt(row_.scoreKey, holder_->score);
+  }
+  RandomSource& random = engine().random();
+  for (int n = 1; n <= board_.candidates; ++n) {
+    auto i = static_cast<std::size_t>(n);
+    r_[i] = random.range(row_.low, row_.high);
+    element(board_.candidateElement[i]).setInt(r_[i]);
+  }
+  element(board_.targetElement).setInt(target());
+}
+
+std::int32_t LevelController::target() const {
+  std::array<std::int32_t, kMaxSlots> operands{};
+  for (int s = 0; s < board_.slots; ++s) {
+    operands[static_cast<std::size_t>(s)] = r_[static_cast<std::size_t>(row_.operands[static_cast<std::size_t>(s)])];
+  }
+  return evaluate(board_.expression, operands);
+}
+
+void LevelController::update() {
+  if (!row_.tierRecord.empty()) engine().prefs().setText(records::kTierRecord, row_.tierRecord);
+  if (holder_) skortxt->setInt(holder_->score);
+  std::array<std::int32_t, kMaxSlots> slots{};
+  for (int s = 0; s < board_.slots; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    slots[i] = parseInt(element(board_.slotElement[i]).text()).value_or(0);
+  }
+  const std::int32_t result = evaluate(board_.expression, slots);
+  element(board_.resultElement).setInt(result);
+  if (result == target()) {
+    dogruanim->setSpeed(1);
+    yanlis->setFill(0);
+    engine().invokeLater(*this, kContinueCall, 1.5);
+  }
+}
+
+void LevelController::pick(const PickHandler& pick) {
+  // The button's text, not the drawn value: what the player sees is copied.
+  element(board_.slotElement[static_cast<std::size_t>(pick.slot)]).setText(element(pick.element).text());
+}
+
+void LevelController::fillSlots(int firstSlot, int lastSlot) {
+  for (int s = firstSlot; s <= lastSlot && s < board_.slots; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    element(board_.slotElement[i]).setInt(r_[static_cast<std::size_t>(row_.operands[i])]);
+  }
+}
+
+RewardedVideo* LevelController::loadedVideo() const {
+  RewardedVideo* video = yonet ? yonet->rewardBasedVideo : nullptr;
+  return video && video->isLoaded() ? video : nullptr;
+}
+
+void LevelController::ipucu1() {
+  if (!row_.freeHints) {
+    RewardedVideo* video = loadedVideo();
+    if (!video) {
+      ipucu1panel->setShown(false);
+      return;
+    }
+    video->show();
+  }
+  fillSlots(kSlotA, kSlotB);
+  ipucu1panel->setShown(false);
+  ipucu2panel->setShown(true);
+}
+
+void LevelController::ipucu3() {
+  if (!row_.freeHints) {
+    RewardedVideo* video = loadedVideo();
+    if (!video) {
+      ipucu1panel->setShown(false);
+      ipucu2panel->setShown(false);
+      return;
+    }
+    video->show();
+  }
+  fillSlots(kSlotC, kSlotE);
+  ipucu1panel->setShown(!row_.hint2KeepsHint2Panel);
+  ipucu2panel->setShown(row_.hint2KeepsHint2Panel);
+}
+
+void LevelController::contbut() { continuepanel->setShown(true); }
+
+void LevelController::cntbutton() {
+  if (holder_) {
+    holder_->score = wrapAdd(holder_->score, 1);
+    engine().prefs().setInt(row_.scoreKey, holder_->score);
+  }
+  engine().loadScene(row_.next);
+}
+
+void registerLevelComponents(ComponentRegistry& registry) {
+  for (const LevelRow& row : levelTable()) {
+    registry.add(std::string(row.id), [&row](const ComponentContext& c) {
+      return std::make_unique<LevelController>(c, row);
+    });
+  }
+  registry.add<InertScoreHolder>("ScoreHolder");
+}
+
+}  // namespace game

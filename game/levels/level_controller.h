@@ -1,0 +1,65 @@
+#pragma once
+// The one level controller: every level of every tier, and the tutorial, is
+// this class reading its row of the level table and its board.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/levels/board.h"
+#include "game/levels/level_table.h"
+#include "game/levels/score_holder.h"
+#include "platform/ad_components.h"
+#include "platform/ui.h"
+
+namespace game {
+
+class ComponentRegistry;
+
+class LevelController final : public ScoreHolder {
+ public:
+  LevelController(const ComponentContext& context, const LevelRow& row);
+
+  void bind(SceneBinder& binder) override;
+  void start() override;
+  void update() override;
+  HandlerTable handlers() const override;
+
+  // Public operations, as the scene's controls and the delayed call use them.
+  void rastgelesayi();
+  void pick(const PickHandler& pick);
+  void ipucu1();
+  void ipucu3();
+  void contbut();
+  void cntbutton();
+
+  // Scene-assigned references, but for yonet, which start looks up by name.
+  TextElement* skortxt = nullptr;
+  ScoreHolder* skordeger = nullptr;
+  RewardedVideoComponent* yonet = nullptr;
+  GameObject* ipucu1panel = nullptr;
+  GameObject* ipucu2panel = nullptr;
+  Animator* dogruanim = nullptr;
+  Image* yanlis = nullptr;
+  GameObject* continuepanel = nullptr;
+
+ private:
+  TextElement& element(int k) const { return *buton_[static_cast<std::size_t>(k)]; }
+  // Computed afresh from the candidates each time; never stored.
+  std::int32_t target() const;
+  void fillSlots(int firstSlot, int lastSlot);
+  RewardedVideo* loadedVideo() const;
+
+  const LevelRow& row_;
+  const Board& board_;
+  // The holder whose score this level shows and raises (null in the tutorial).
+  ScoreHolder* holder_ = nullptr;
+  std::array<std::int32_t, kMaxCandidates + 1> r_{};
+  std::array<TextElement*, kMaxElements + 1> buton_{};
+  std::vector<std::unique_ptr<TextElement>> standIns_;  // for elements gone by start
+};
+
+// Registers the fourteen level names and "ScoreHolder".
+void registerLevelComponents(ComponentRegistry& registry);
+
+}  // namespace game

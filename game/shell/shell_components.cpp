@@ -1,0 +1,14 @@
+#include "game/shell/shell_components.h"
+
+#include "platform/component_registry.h"
+#include "game/shell/menu_controller.h"
+#include "game/shell/splash_controller.h"
+
+namespace game {
+
+void registerShellComponents(ComponentRegistry& registry) {
+  registry.add<giris>("giris");
+  registry.add<sahnegirisleri>("sahnegirisleri");
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/shell/splash_controller.h"
+
+#include "platform/engine.h"
+#include "game/shell/scene_paths.h"
+
+namespace game {
+
+void giris::update() { engine().loadScene(scenes::kMenu); }
+
+}  // namespace game

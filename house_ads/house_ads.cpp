@@ -1,0 +1,238 @@
+#include "house_ads/house_ads.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "house_ads/ad_unit_id.h"
+#include "engine/runtime.h"
+
+namespace game {
+
+namespace {
+
+std::int64_t toNs(double seconds) { return std::llround(seconds * 1e9); }
+
+// What our banners advertise: the game itself.
+constexpr std::string_view kBannerLines[] = {
+    "House ad \u2014 Hard tier: sixteen numbers to juggle",
+    "House ad \u2014 So-hard: five slots and a division",
+    "House ad \u2014 Keep your Easy streak going",
+    "House ad \u2014 Medium: numbers up to 29",
+};
+
+}  // namespace
+
+std::optional<HouseAdsConfig::Fill> parseAdFill(std::string_view text) {
+  if (text == "fill") return HouseAdsConfig::Fill::Fill;
+  if (text == "nofill") return HouseAdsConfig::Fill::NoFill;
+  if (text == "slow") return HouseAdsConfig::Fill::Slow;
+  return std::nullopt;
+}
+
+class HouseAds::Banner final : public BannerView {
+ public:
+  Banner(HouseAds& net, std::uint64_t id, std::string_view unit, AdSize size, AdPosition position)
+      : net_(net), id_(id), unit_(unit) {
+    rect.w = static_cast<float>(size.width);
+    rect.h = static_cast<float>(size.height);
+    rect.x = (kCanvasWidth - rect.w) / 2;
+    rect.y = position == AdPosition::Bottom ? kCanvasHeight - rect.h : 0;
+  }
+  ~Banner() override { net_.banners_.erase(id_); }
+
+  void load(const AdRequest& request) override {
+    fetch.start(net_.answerFor(unit_));
+    label = kBannerLines[request.serial % std::size(kBannerLines)];
+  }
+  // A banner shows in its place once loaded, so there is nothing more to do.
+  void show() override {}
+
+  Fetch fetch;
+  Rect rect;
+  std::string_view label;
+
+ private:
+  HouseAds& net_;
+  std::uint64_t id_;
+  std::string unit_;
+};
+
+class HouseAds::Video final : public RewardedVideo {
+ public:
+  explicit Video(HouseAds& net) : net_(net) {}
+
+  void load(const AdRequest&, std::string_view unitId) override {
+    unit_ = unitId;
+    // A load on a video already loading, ready or showing changes nothing: the
+    // handle holds one video at a time.
+    if (fetch.state == State::None || fetch.state == State::Failed) fetch.start(net_.answerFor(unit_));
+  }
+  bool isLoaded() const override { return fetch.state == State::Loaded; }
+  void show() override { net_.show(fetch, FullScreenOverlay::Kind::RewardedVideo, net_.config_.videoSeconds, nullptr); }
+
+  // A shown video is used up: the network fetches the next one by itself, so
+  // a level's second hint can be earned too.
+  void closed() { fetch.start(net_.answerFor(unit_)); }
+
+  Fetch fetch;
+
+ private:
+  HouseAds& net_;
+  std::string unit_;
+};
+
+class HouseAds::Inter final : public Interstitial {
+ public:
+  Inter(HouseAds& net, std::uint64_t id, std::string_view unit) : net_(net), id_(id) {
+    // Nobody requests an advert for an interstitial; the network prepares
+    // each one itself, so that show() has something to show.
+    fetch.start(net_.answerFor(unit));
+  }
+  ~Inter() override {
+    net_.interstitials_.erase(id_);
+    if (net_.showing_ && net_.showing_->interstitial == this) net_.showing_.reset();
+  }
+
+  void onClosed(ClosedHandler handler) override { handlers.push_back(std::move(handler)); }
+  void show() override {
+    net_.show(fetch, FullScreenOverlay::Kind::Interstitial, net_.config_.interstitialSeconds, this);
+  }
+
+  std::uint64_t id() const { return id_; }
+  Fetch fetch;
+  std::vector<ClosedHandler> handlers;
+
+ private:
+  HouseAds& net_;
+  std::uint64_t id_;
+};
+
+HouseAds::HouseAds(HouseAdsConfig config) : config_(config), video_(std::make_unique<Video>(*this)) {}
+
+HouseAds::~HouseAds() = default;
+
+void HouseAds::attach(Runtime& runtime) {
+  runtime.addFrameListener([this](double seconds) { tick(seconds); });
+  runtime.setTapCover([this] { return showing_.has_value(); });
+}
+
+HouseAds::Answer HouseAds::answerFor(std::string_view unitId) const {
+  // A unit of some other network, or a malformed one, never fills.
+  bool filled = config_.fill != HouseAdsConfig::Fill::NoFill && adUnitIdProblem(unitId).empty();
+  return {nowNs_ + toNs(config_.answerAfter()), filled};
+}
+
+void HouseAds::Fetch::tick(std::int64_t nowNs) {
+  if (state == State::Loading && answer.dueNs <= nowNs) state = answer.filled ? State::Loaded : State::Failed;
+}
+
+void HouseAds::show(Fetch& fetch, FullScreenOverlay::Kind kind, double seconds, Inter* interstitial) {
+  // One full-screen advert at a time, and only one that is ready.
+  if (fetch.state != State::Loaded || showing_) return;
+  fetch.state = State::Showing;
+  showing_ = Showing{kind, toNs(seconds), interstitial};
+}
+
+void HouseAds::tick(double seconds) {
+  nowNs_ += toNs(seconds);
+  if (showing_) showing_->leftNs = std::max<std::int64_t>(0, showing_->leftNs - toNs(seconds));
+
+  // Answers first, then the calls into the game: those may create and
+  // destroy handles, so each is looked up again right before it runs.
+  for (auto& [id, banner] : banners_) banner->fetch.tick(nowNs_);
+  video_->fetch.tick(nowNs_);
+  for (auto& [id, inter] : interstitials_) inter->fetch.tick(nowNs_);
+
+  std::vector<std::function<void(const AdInitStatus&)>> inits;
+  inits.swap(inits_);
+  for (auto& done : inits) {
+    if (done) done(AdInitStatus{});
+  }
+
+  std::vector<std::uint64_t> closed;
+  closed.swap(closedOwed_);
+  for (std::uint64_t id : closed) {
+    auto it = interstitials_.find(id);
+    if (it == interstitials_.end()) continue;  // destroyed since: its event is dropped
+    std::vector<Interstitial::ClosedHandler> handlers = it->second->handlers;
+    for (auto& handler : handlers) {
+      auto still = interstitials_.find(id);
+      if (still == interstitials_.end()) break;
+      handler(*still->second, AdEventArgs{});
+    }
+  }
+}
+
+void HouseAds::initialize(std::function<void(const AdInitStatus&)> done) { inits_.push_back(std::move(done)); }
+
+std::unique_ptr<BannerView> HouseAds::createBanner(std::string_view unitId, AdSize size, AdPosition position) {
+  std::uint64_t id = nextId_++;
+  auto banner = std::make_unique<Banner>(*this, id, unitId, size, position);
+  banners_.emplace(id, banner.get());
+  return banner;
+}
+
+AdRequest HouseAds::buildRequest() { return AdRequest{++requests_}; }
+
+RewardedVideo& HouseAds::rewardedVideo() { return *video_; }
+
+std::unique_ptr<Interstitial> HouseAds::createInterstitial(std::string_view unitId) {
+  std::uint64_t id = nextId_++;
+  auto inter = std::make_unique<Inter>(*this, id, unitId);
+  interstitials_.emplace(id, inter.get());
+  return inter;
+}
+
+bool HouseAds::close() {
+  if (!showing_) return false;
+  Showing was = *showing_;
+  showing_.reset();
+  if (was.interstitial) {
+    was.interstitial->fetch.state = State::None;  // used up; the game replaces it
+    closedOwed_.push_back(was.interstitial->id());
+  } else {
+    video_->closed();
+  }
+  return true;
+}
+
+const FullScreenOverlay* HouseAds::fullScreen() const {
+  if (!showing_) return nullptr;
+  fullOverlay_.kind = showing_->kind;
+  // Whole seconds left, rounded up, as a countdown shows them.
+  fullOverlay_.secondsLeft = static_cast<int>((showing_->leftNs + 999'999'999) / 1'000'000'000);
+  fullOverlay_.closable = showing_->leftNs == 0;
+  return &fullOverlay_;
+}
+
+AdvertView HouseAds::adverts() const {
+  bannerOverlays_.clear();
+  for (const auto& [id, banner] : banners_) {
+    if (banner->fetch.state == State::Loaded) bannerOverlays_.push_back({banner->rect, banner->label});
+  }
+  return {bannerOverlays_, fullScreen()};
+}
+
+HouseAds::State HouseAds::bannerState() const {
+  return banners_.empty() ? State::None : banners_.rbegin()->second->fetch.state;
+}
+
+HouseAds::State HouseAds::videoState() const { return video_->fetch.state; }
+
+std::string_view HouseAds::stateName(State state) {
+  switch (state) {
+    case State::None:
+      return "none";
+    case State::Loading:
+      return "loading";
+    case State::Loaded:
+      return "loaded";
+    case State::Failed:
+      return "failed";
+    case State::Showing:
+      return "showing";
+  }
+  return "none";
+}
+
+}  // namespace game

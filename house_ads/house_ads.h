@@ -1,0 +1,127 @@
+#pragma once
+// Our own "house ads" network behind the game's ad SDK interface. It runs
+// locally with no network access and on game time, so a run with the same
+// inputs always sees the same adverts.
+//
+// Every request answers after the configured latency, filled or not; the one
+// rewarded-video handle is loaded exactly when a video is ready; showing a
+// rewarded video or an interstitial puts a full-screen advert over the
+// scene, with a countdown before it may be closed. Completions and closed
+// events are delivered from the frame tick, that is on the main thread
+// between frames, and only to handles that still exist.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/ad_sdk.h"
+#include "house_ads/advert_overlay.h"
+
+namespace game {
+
+class Runtime;
+
+struct HouseAdsConfig {
+  enum class Fill { Fill, NoFill, Slow };
+  Fill fill = Fill::Fill;
+  // Seconds of game time until a request answers; unset, 1 s (slow: 8 s).
+  std::optional<double> latency;
+  // How long a full-screen advert counts down before it may be closed.
+  double videoSeconds = 5;
+  double interstitialSeconds = 3;
+
+  double answerAfter() const { return latency ? *latency : fill == Fill::Slow ? 8.0 : 1.0; }
+};
+
+// "fill", "nofill" or "slow"; nullopt for any other text.
+std::optional<HouseAdsConfig::Fill> parseAdFill(std::string_view text);
+
+class HouseAds final : public AdSdk, public AdvertSource {
+ public:
+  explicit HouseAds(HouseAdsConfig config = {});
+  ~HouseAds() override;
+  HouseAds(const HouseAds&) = delete;
+  HouseAds& operator=(const HouseAds&) = delete;
+
+  // Runs the network on `runtime`'s frame ticks and keeps taps from reaching
+  // the scene while a full-screen advert covers it.
+  void attach(Runtime& runtime);
+  // Advances the network's clock and delivers what has fallen due.
+  void tick(double seconds);
+
+  // AdSdk
+  void initialize(std::function<void(const AdInitStatus&)> done) override;
+  std::unique_ptr<BannerView> createBanner(std::string_view unitId, AdSize size, AdPosition position) override;
+  AdRequest buildRequest() override;
+  RewardedVideo& rewardedVideo() override;
+  std::unique_ptr<Interstitial> createInterstitial(std::string_view unitId) override;
+
+  // What is on screen: the shown banner views and the full-screen advert.
+  AdvertView adverts() const override;
+  void closeFullScreen() override { close(); }
+  const FullScreenOverlay* fullScreen() const;
+  // Closes the full-screen advert, also before its countdown ends (the
+  // player left it); false when none is showing.
+  bool close();
+
+  enum class State { None, Loading, Loaded, Failed, Showing };
+  static std::string_view stateName(State state);
+  // The newest banner view's state; None without one.
+  State bannerState() const;
+  State videoState() const;
+  std::size_t interstitialCount() const { return interstitials_.size(); }
+  std::size_t bannerCount() const { return banners_.size(); }
+
+  class Banner;
+  class Video;
+  class Inter;
+
+ private:
+  friend class Banner;
+  friend class Video;
+  friend class Inter;
+
+  struct Answer {
+    std::int64_t dueNs = 0;
+    bool filled = false;
+  };
+  // One advert on its way: loading until its answer falls due, then loaded
+  // or failed; showing once shown.
+  struct Fetch {
+    State state = State::None;
+    Answer answer;
+    void start(Answer a) {
+      state = State::Loading;
+      answer = a;
+    }
+    void tick(std::int64_t nowNs);
+  };
+  Answer answerFor(std::string_view unitId) const;
+  // Puts `fetch`'s advert on the screen when it is ready and none is showing.
+  void show(Fetch& fetch, FullScreenOverlay::Kind kind, double seconds, Inter* interstitial);
+
+  HouseAdsConfig config_;
+  std::int64_t nowNs_ = 0;  // game time, in whole nanoseconds like the runtime's clock
+  std::uint64_t requests_ = 0;
+  std::uint64_t nextId_ = 1;
+  std::vector<std::function<void(const AdInitStatus&)>> inits_;  // owed to the next tick
+  std::map<std::uint64_t, Banner*> banners_;
+  std::map<std::uint64_t, Inter*> interstitials_;
+  std::vector<std::uint64_t> closedOwed_;  // interstitials whose closed event is due
+  std::unique_ptr<Video> video_;
+
+  struct Showing {
+    FullScreenOverlay::Kind kind;
+    std::int64_t leftNs;
+    Inter* interstitial;  // null for the rewarded video
+  };
+  std::optional<Showing> showing_;
+  mutable std::vector<BannerOverlay> bannerOverlays_;
+  mutable FullScreenOverlay fullOverlay_;
+};
+
+}  // namespace game

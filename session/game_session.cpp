@@ -1,0 +1,97 @@
+#include "session/game_session.h"
+
+#include <vector>
+
+#include "game/adverts/advert_components.h"
+#include "game/levels/level_controller.h"
+#include "engine/scene_error.h"
+#include "session/silent_audio.h"
+#include "game/shell/records.h"
+#include "game/shell/scene_paths.h"
+#include "game/shell/shell_components.h"
+
+namespace game {
+
+const std::vector<KnownKey>& recordKeys() {
+  static const std::vector<KnownKey> keys = [] {
+    std::vector<KnownKey> all;
+    for (const auto& k : records::kAll) all.push_back({k.key, k.isText ? RecordKind::Text : RecordKind::Integer});
+    return all;
+  }();
+  return keys;
+}
+
+namespace {
+
+std::filesystem::path prefsFile(const Options& options) {
+  std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
+  return dir / "prefs.json";
+}
+
+// The settings, with the command line's say over the house network. A
+// problem is kept and reported after the scenes are checked: a wrong scenes
+// folder is the thing to name first.
+SettingsFile readSettings(const Options& options, std::optional<std::string>& problem) {
+  SettingsFile settings;
+  try {
+    settings = readSettingsFile(std::filesystem::path(options.scenesDir) / "settings.json");
+  } catch (const SettingsError& e) {
+    problem = e.what();
+  }
+  if (options.ads) settings.houseAds.fill = *parseAdFill(*options.ads);
+  if (options.adLatency) settings.houseAds.latency = *options.adLatency;
+  return settings;
+}
+
+}  // namespace
+
+void registerGameComponents(ComponentRegistry& registry) {
+  registerShellComponents(registry);
+  registerLevelComponents(registry);
+  registerAdComponents(registry);
+}
+
+GameSession::GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice,
+                         PrefsOpener openPrefs)
+    : options_(options),
+      settings_(readSettings(options, settingsProblem_)),
+      random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
+      audio_(audioDevice ? std::move(audioDevice) : std::make_unique<SilentAudio>()),
+      catalogue_(options.scenesDir) {
+  const std::vector<KnownKey>& keys = recordKeys();
+  if (openPrefs) {
+    prefs_ = openPrefs(keys, std::move(warn));
+  } else {
+    prefs_ = std::make_unique<PrefsFileStore>(prefsFile(options), keys, std::move(warn));
+  }
+  registerGameComponents(registry_);
+  ads_ = std::make_unique<HouseAds>(settings_.houseAds);
+  runtime_ = std::make_unique<Runtime>(catalogue_, registry_,
+                                       Runtime::Services{*prefs_, random_, audio_, ads_.get(), &settings_.game});
+  ads_->attach(*runtime_);
+  runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
+
+  // Every scene is checked at launch, so a broken file is reported now with
+  // its name rather than when a player reaches it.
+  std::vector<std::string> paths = catalogue_.scenePaths();
+  if (paths.empty()) throw StartupError("no scene files in " + catalogue_.dir().string() + "/Scenes");
+  try {
+    for (const std::string& path : paths) runtime_->check(path);
+  } catch (const SceneError& e) {
+    throw StartupError(e.what());
+  }
+  if (settingsProblem_) throw StartupError(*settingsProblem_);
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::openFirstScene() {
+  std::string first = options_.scene ? *options_.scene : std::string(scenes::kStart);
+  try {
+    runtime_->open(first);
+  } catch (const SceneError& e) {
+    throw StartupError(e.what());
+  }
+}
+
+}  // namespace game

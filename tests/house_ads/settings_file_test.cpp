@@ -1,0 +1,150 @@
+// settings.json: the three ad unit ids of our house network, checked at
+// start. Every bad id or setting is refused with one line that names the
+// file, the setting and what is wrong.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "house_ads/ad_unit_id.h"
+#include "house_ads/settings_file.h"
+#include "support/run_game.h"
+#include "support/temp_dir.h"
+
+namespace game::testing {
+namespace {
+
+using nlohmann::json;
+
+const std::string kAccount = "4417203958126630";
+
+json goodSettings() {
+  return {{"bannerId", "tapsum-hse-" + kAccount + "/1000000001"},
+          {"videoId", "tapsum-hse-" + kAccount + "/1000000002"},
+          {"interstitialId", "tapsum-hse-" + kAccount + "/1000000003"}};
+}
+
+TEST(SettingsFile, TheShippedSettingsAreOursAndWellFormed) {
+  SettingsFile s = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json");
+  for (const std::string* id : {&s.game.bannerId, &s.game.videoId, &s.game.interstitialId}) {
+    EXPECT_EQ(id->size(), 38u) << *id;
+    EXPECT_EQ(id->substr(0, 11), "tapsum-hse-") << *id;
+    EXPECT_EQ(adUnitIdProblem(*id), "") << *id;
+  }
+  EXPECT_EQ(s.houseAds.fill, HouseAdsConfig::Fill::Fill);
+  EXPECT_DOUBLE_EQ(s.houseAds.answerAfter(), 1.0) << "by default a request fills after about a second";
+}
+
+struct BadCase {
+  const char* name;
+  std::function<void(json&)> change;
+  const char* message;
+};
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
+std::function<void(json&)> set(const char* key, json value) {
+  return [key, value](json& s) { s[key] = value; };
+}
+
+const BadCase kBadCases[] = {
+    {"Missing", [](json& s) { s.erase("videoId"); }, "setting \"videoId\" is missing"},
+    {"NotText", set("bannerId", 12), "setting \"bannerId\" must be a text"},
+    {"Empty", set("interstitialId", ""), "setting \"interstitialId\" \"\" is empty"},
+    {"AnotherNetworksPrefix", set("bannerId", "other-net-x" + kAccount + "/1000000001"),
+     "setting \"bannerId\" \"other-net-x4417203958126630/1000000001\" must start with \"tapsum-hse-\""},
+    {"PrefixOnly", set("videoId", "tapsum-hse-"), "must be 38 characters long, not 11"},
+    {"ShortUnit", set("videoId", "tapsum-hse-" + kAccount + "/100000002"), "must be 38 characters long, not 37"},
+    {"TrailingSpace", set("videoId", "tapsum-hse-" + kAccount + "/1000000002 "), "must be 38 characters long, not 39"},
+    {"LetterInAccount", set("bannerId", "tapsum-hse-44172039581266X0/1000000001"),
+     "must have a 16-digit account number after \"tapsum-hse-\""},
+    {"SignInAccount", set("bannerId", "tapsum-hse-+417203958126630/1000000001"), "must have a 16-digit account number"},
+    {"NoSlash", set("interstitialId", "tapsum-hse-" + kAccount + "-1000000003"),
+     "setting \"interstitialId\" \"tapsum-hse-4417203958126630-1000000003\" must have \"/\" after the account number"},
+    {"LetterInUnit", set("interstitialId", "tapsum-hse-" + kAccount + "/10000000O3"),
+     "must end in a 10-digit unit number"},
+    {"AnotherAccount", set("videoId", "tapsum-hse-4417203958126631/1000000002"),
+     "setting \"videoId\" has the account number 4417203958126631, but bannerId has 4417203958126630"},
+    {"SameUnitTwice", set("interstitialId", "tapsum-hse-" + kAccount + "/1000000001"), "must name three different units"},
+    {"UnknownSetting", set("bannerID", "x"), "unknown setting \"bannerID\""},
+    {"BadFill", [](json& s) { s["houseAds"] = {{"fill", "sometimes"}}; },
+     "setting \"houseAds.fill\" must be \"fill\", \"nofill\" or \"slow\""},
+    {"NegativeLatency", [](json& s) { s["houseAds"] = {{"latency", -1}}; },
+     "setting \"houseAds.latency\" must be a number of seconds from 0 to 3600"},
+    {"LatencyAsText", [](json& s) { s["houseAds"] = {{"latency", "1"}}; }, "setting \"houseAds.latency\" must be"},
+    {"UnknownHouseSetting", [](json& s) { s["houseAds"] = {{"fil", "fill"}}; }, "unknown setting \"houseAds.fil\""},
+    {"NotAnObject", [](json& s) { s = json::array({1, 2}); }, "must be a JSON object of settings"},
+};
+
+class BadSettings : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadSettings, AreRefusedWithOneLineNamingTheSettingAndTheFault) {
+  json s = goodSettings();
+  ASSERT_NO_THROW(parseSettings(s.dump(), "scenes/settings.json"));
+  GetParam().change(s);
+  try {
+    parseSettings(s.dump(), "scenes/settings.json");
+    FAIL() << "accepted";
+  } catch (const SettingsError& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("scenes/settings.json: ", 0), 0u) << message;
+    EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
+}
+
+// Texts no JSON object can be dumped to.
+TEST(SettingsFile, TextThatIsNotJsonIsRefusedWithOneLine) {
+  for (const char* text : {R"({"bannerId": "x",})", R"({"houseAds": {"latency": 1e400}})"}) {
+    SCOPED_TRACE(text);
+    try {
+      parseSettings(text, "scenes/settings.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("scenes/settings.json: not valid JSON", 0), 0u) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+std::string badName(const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Table, BadSettings, ::testing::ValuesIn(kBadCases), badName);
+
+TEST(SettingsFile, TheHouseNetworkCanBeTunedInTheFile) {
+  json s = goodSettings();
+  s["houseAds"] = {{"fill", "slow"}, {"latency", 2.5}, {"videoSeconds", 0}, {"interstitialSeconds", 1}};
+  SettingsFile parsed = parseSettings(s.dump(), "settings.json");
+  EXPECT_EQ(parsed.houseAds.fill, HouseAdsConfig::Fill::Slow);
+  EXPECT_DOUBLE_EQ(parsed.houseAds.answerAfter(), 2.5);
+  EXPECT_DOUBLE_EQ(parsed.houseAds.videoSeconds, 0);
+  EXPECT_DOUBLE_EQ(parsed.houseAds.interstitialSeconds, 1);
+}
+
+// The game refuses to start on a bad settings file, or without one, and
+// says which setting is wrong; the player's records are left alone.
+TEST(SettingsFile, TheGameStopsAtStartOnABadIdWithOneLine) {
+  TempDir dir;
+  const std::filesystem::path scenes = TAPSUM_SCENES_DIR;
+  std::filesystem::copy(scenes, dir / "scenes", std::filesystem::copy_options::recursive);
+  dir.write("data/prefs.json", "{\"skor\": 7}");
+  const std::vector<std::string> args{"--scenes-dir", (dir / "scenes").string(), "--data-dir", (dir / "data").string()};
+
+  json s = goodSettings();
+  s["videoId"] = "tapsum-hse-" + kAccount + "/10000000x2";
+  dir.write("scenes/settings.json", s.dump());
+  GameRun run = runGame(args, "frames 1\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.lines.empty());
+  EXPECT_NE(run.errors.find("settings.json: setting \"videoId\""), std::string::npos) << run.errors;
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+
+  std::filesystem::remove(dir / "scenes/settings.json");
+  run = runGame(args, "frames 1\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("settings.json: no settings file"), std::string::npos) << run.errors;
+  EXPECT_EQ(readFile(dir / "data/prefs.json"), "{\"skor\": 7}");
+}
+
+}  // namespace
+}  // namespace game::testing

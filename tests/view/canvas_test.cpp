@@ -1,0 +1,274 @@
+// The canvas every frontend draws: what a scene turns into (paint order,
+// inherited rectangles, fills, the animator's clip, pressed controls), where
+// taps land, keyboard focus, and the advert overlays.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "view/canvas.h"
+#include "support/game_fixture.h"
+#include "support/probe_component.h"
+
+namespace game::testing {
+namespace {
+
+class MenuProbe final : public Component {
+ public:
+  using Component::Component;
+  HandlerTable handlers() const override {
+    static const HandlerEntry table[] = {{"Menu", [](Component&, int) { Probe::log().push_back("menu"); }}};
+    return table;
+  }
+};
+
+class FakeAdverts final : public AdvertSource {
+ public:
+  AdvertView adverts() const override {
+    AdvertView v;
+    v.banners = banners;
+    v.fullScreen = full ? &*full : nullptr;
+    return v;
+  }
+  void closeFullScreen() override {
+    ++closed;
+    full.reset();
+  }
+  std::vector<BannerOverlay> banners;
+  std::optional<FullScreenOverlay> full;
+  int closed = 0;
+};
+
+class CanvasTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    useOwnScenes();
+    Probe::log().clear();
+    // Root/B comes before Root/A/Child in the file, yet A's child paints
+    // first: children follow their parent.
+    dir_.write("scenes/Scenes/First.json", R"({"objects": [
+      {"path": "Root", "rect": [0, 0, 360, 640], "look": {"fill": "#101820"}},
+      {"path": "Root/A", "rect": [20, 20, 100, 60], "look": {"fill": "#ff0000", "radius": 8}, "tap": ["poke"]},
+      {"path": "Root/B", "rect": [200, 20, 100, 60], "look": {"fill": "#00ff00"}, "tap": ["leave"]},
+      {"path": "Root/A/Label", "text": "Hi", "look": {"color": "#ffffff", "size": 20, "align": "left", "bold": true}},
+      {"path": "Root/Hidden", "shown": false, "rect": [0, 0, 50, 50], "look": {"fill": "#ffffff"}},
+      {"path": "Root/Hidden/Text", "text": "never"},
+      {"path": "Root/Bar", "rect": [0, 100, 200, 10], "look": {"fill": "#0000ff"}, "image": {"fill": 0.25}},
+      {"path": "Root/Mark", "rect": [100, 150, 60, 60], "text": "ok", "animator": {"speed": 0}},
+      {"path": "Root/Under", "rect": [10, 300, 50, 50], "look": {"fill": "#888888"}, "tap": ["poke"]},
+      {"path": "Root/Cover", "rect": [0, 290, 360, 80], "look": {"fill": "#222222"}},
+      {"path": "Root/Back", "rect": [20, 500, 100, 50], "look": {"fill": "#444444"}, "tap": ["Menu"]},
+      {"path": "Root/Far", "rect": [240, 500, 100, 50], "look": {"fill": "#444444"}, "tap": ["poke"]},
+      {"path": "P", "components": [{"type": "Probe", "fields": {"label": "p"}}]},
+      {"path": "M", "components": [{"type": "MenuProbe"}]}
+    ]})");
+    dir_.write("scenes/Scenes/Second.json", R"({"objects": [
+      {"path": "S", "components": [{"type": "Probe", "fields": {"label": "s"}}]},
+      {"path": "Poke", "rect": [0, 0, 360, 640], "tap": ["poke"]}
+    ]})");
+    open("Scenes/First");
+    frames(1);
+    canvas_ = std::make_unique<Canvas>(*runtime_, &adverts_);
+  }
+  void extraRegistrations(ComponentRegistry& r) override {
+    registerProbes(r);
+    r.add<MenuProbe>("MenuProbe");
+  }
+
+  const DrawCommand* textCommand(std::string_view text) {
+    for (const DrawCommand& c : canvas_->draw().commands()) {
+      if (c.kind == DrawCommand::Kind::Text && c.text == text) return &c;
+    }
+    return nullptr;
+  }
+  // The first box painted with exactly this fill colour.
+  const DrawCommand* boxFilled(Color fill) {
+    for (const DrawCommand& c : canvas_->draw().commands()) {
+      if (c.kind == DrawCommand::Kind::Box && c.fill == fill) return &c;
+    }
+    return nullptr;
+  }
+  std::size_t paintIndex(const DrawCommand* c) { return static_cast<std::size_t>(c - canvas_->list().commands().data()); }
+  std::size_t pokes() {
+    auto& log = Probe::log();
+    return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const std::string& e) {
+      return e.rfind("p.poke", 0) == 0;
+    }));
+  }
+
+  FakeAdverts adverts_;
+  std::unique_ptr<Canvas> canvas_;
+};
+
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kGreen{0, 255, 0, 255};
+constexpr Color kBlue{0, 0, 255, 255};
+
+TEST_F(CanvasTest, PaintsTheShownTreeDepthFirstWithInheritedRectangles) {
+  const DrawCommand* label = textCommand("Hi");
+  ASSERT_NE(label, nullptr);
+  EXPECT_FLOAT_EQ(label->rect.x, 20);
+  EXPECT_FLOAT_EQ(label->rect.w, 100);
+  EXPECT_FLOAT_EQ(label->size, 20);
+  EXPECT_EQ(label->align, TextAlign::Left);
+  EXPECT_TRUE(label->bold);
+  const DrawCommand* a = boxFilled(kRed);
+  const DrawCommand* b = boxFilled(kGreen);
+  ASSERT_TRUE(a && b);
+  EXPECT_LT(paintIndex(a), paintIndex(label));
+  EXPECT_LT(paintIndex(label), paintIndex(b)) << "a child paints right after its parent";
+  EXPECT_FLOAT_EQ(a->radius, 8);
+  EXPECT_EQ(textCommand("never"), nullptr) << "hidden subtrees are not drawn";
+
+  runtime_->scene().object("Root/Hidden")->setShown(true);
+  EXPECT_NE(textCommand("never"), nullptr);
+  runtime_->scene().object("Root")->setShown(false);
+  EXPECT_TRUE(canvas_->draw().commands().empty());
+  EXPECT_TRUE(canvas_->list().regions().empty());
+}
+
+TEST_F(CanvasTest, AnImageIsFilledFromTheLeftToItsAmount) {
+  struct Case {
+    float fill;
+    float width;
+  } cases[] = {{0.25f, 50}, {1, 200}, {0.5f, 100}};
+  for (const Case& c : cases) {
+    runtime_->scene().object("Root/Bar")->image()->setFill(c.fill);
+    const DrawCommand* bar = boxFilled(kBlue);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->rect.x, 0);
+    EXPECT_FLOAT_EQ(bar->rect.w, c.width) << "fill " << c.fill;
+  }
+  runtime_->scene().object("Root/Bar")->image()->setFill(0);
+  EXPECT_EQ(boxFilled(kBlue), nullptr) << "an empty image draws nothing";
+}
+
+TEST_F(CanvasTest, AnAnimatorAtSpeedZeroHoldsItsFrameAndAtSpeedOnePlays) {
+  auto look = [&] {
+    const DrawCommand* mark = textCommand("ok");
+    EXPECT_NE(mark, nullptr);
+    return mark ? std::pair{mark->size, mark->color.a} : std::pair{0.0f, std::uint8_t{0}};
+  };
+  auto held = look();
+  frames(10);
+  EXPECT_EQ(look(), held) << "speed 0 holds the clip still";
+  EXPECT_LT(held.second, 128) << "the clip starts faint";
+
+  runtime_->scene().object("Root/Mark")->animator()->setSpeed(1);
+  std::vector<std::pair<float, std::uint8_t>> seen;
+  for (int i = 0; i < 6; ++i) {
+    frames(6);
+    seen.push_back(look());
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "every sampled frame differs";
+  EXPECT_EQ(seen.back().second, 255) << "once popped up it is fully opaque";
+}
+
+TEST_F(CanvasTest, APressedControlSinksOntoItsShadow) {
+  float restY = boxFilled(kRed)->rect.y;
+  canvas_->pointerDown(70, 50);
+  EXPECT_FLOAT_EQ(boxFilled({224, 0, 0, 255})->rect.y, restY + 3) << "pressed: lower and darker";
+  canvas_->pointerCancel();
+  EXPECT_FLOAT_EQ(boxFilled(kRed)->rect.y, restY);
+}
+
+TEST_F(CanvasTest, APointerThatGoesLeavesNoControlLit) {
+  canvas_->pointerMove(70, 50);
+  EXPECT_EQ(boxFilled(kRed), nullptr) << "hovered: lighter";
+  // As a touch that moved a little ends, or the mouse leaves the page.
+  canvas_->pointerCancel();
+  EXPECT_NE(boxFilled(kRed), nullptr) << "gone: back to its own colour";
+}
+
+TEST_F(CanvasTest, TapsLandOnTheTopmostShownControlOnly) {
+  struct Case {
+    const char* what;
+    float x, y;
+    std::size_t pokes;
+  } cases[] = {
+      {"centre of a control", 70, 50, 1},
+      {"its label, which belongs to it", 25, 25, 1},
+      {"the background", 180, 250, 0},
+      {"a control covered by a panel", 35, 325, 0},
+      {"outside the canvas", -5, 700, 0},
+  };
+  for (const Case& c : cases) {
+    Probe::log().clear();
+    canvas_->tapAt(c.x, c.y);
+    EXPECT_EQ(pokes(), c.pokes) << c.what;
+  }
+
+  Probe::log().clear();
+  canvas_->pointerDown(70, 50);
+  EXPECT_FALSE(canvas_->pointerUp(250, 50)) << "a press that slides off taps nothing";
+  EXPECT_FALSE(canvas_->pointerUp(70, 50)) << "a release without a press taps nothing";
+  EXPECT_EQ(pokes(), 0u);
+}
+
+TEST_F(CanvasTest, ATapThatLoadsASceneLeavesTheCanvasOnTheNewOne) {
+  EXPECT_TRUE(canvas_->tapAt(250, 50));
+  EXPECT_EQ(scenePath(), "Scenes/Second");
+  ASSERT_EQ(canvas_->list().regions().size(), 1u);
+  EXPECT_EQ(canvas_->list().regions()[0].path, "Poke");
+  EXPECT_TRUE(canvas_->tapAt(10, 10));
+  EXPECT_NE(std::find(Probe::log().begin(), Probe::log().end(), "s.poke@0"), Probe::log().end());
+}
+
+TEST_F(CanvasTest, TheKeyboardMovesTheFocusOverReachableControlsAndTaps) {
+  using K = Canvas::Key;
+  EXPECT_FALSE(canvas_->focusShown());
+  struct Step {
+    K key;
+    const char* focus;
+  } steps[] = {
+      {K::Next, "Root/A"},       // the first key shows the focus on the first control
+      {K::Next, "Root/B"},       // reading order
+      {K::Down, "Root/Far"},     // straight below B; Under is covered and skipped
+      {K::Left, "Root/Back"},
+      {K::Up, "Root/A"},
+      {K::Previous, "Root/Far"}, // wraps round backwards
+      {K::Right, "Root/Far"},    // nothing further right: it stays
+  };
+  for (const Step& s : steps) {
+    canvas_->key(s.key);
+    EXPECT_EQ(canvas_->focused(), s.focus);
+  }
+  EXPECT_TRUE(canvas_->focusShown());
+  // The ring is drawn last, around the focused control.
+  const DrawCommand& ring = canvas_->draw().commands().back();
+  EXPECT_GT(ring.borderWidth, 0);
+  EXPECT_FLOAT_EQ(ring.rect.x, 236);
+
+  Probe::log().clear();
+  EXPECT_TRUE(canvas_->key(K::Activate));
+  EXPECT_EQ(pokes(), 1u);
+  EXPECT_TRUE(canvas_->key(K::Back));
+  EXPECT_EQ(Probe::log().back(), "menu");
+}
+
+TEST_F(CanvasTest, AdvertsDrawOverTheSceneAndOnlyTheirCloseControlTakesTaps) {
+  adverts_.banners.push_back({{20, 590, 320, 50}, "Try tapsum"});
+  EXPECT_NE(textCommand("Try tapsum"), nullptr);
+  ASSERT_NE(canvas_->list().regionAt(180, 615), nullptr);
+  EXPECT_EQ(canvas_->list().regionAt(180, 615)->action, HitRegion::Action::Block);
+
+  adverts_.full = FullScreenOverlay{FullScreenOverlay::Kind::RewardedVideo, 3, false};
+  EXPECT_NE(textCommand("Reward in 3 s"), nullptr);
+  Probe::log().clear();
+  canvas_->tapAt(70, 50);
+  EXPECT_EQ(pokes(), 0u) << "the advert covers the scene";
+  EXPECT_FALSE(canvas_->key(Canvas::Key::Back)) << "no way out before the countdown ends";
+  EXPECT_EQ(adverts_.closed, 0);
+
+  adverts_.full->closable = true;
+  canvas_->draw();
+  const HitRegion* close = canvas_->list().controlRegion(kAdvertClosePath);
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(canvas_->tapAt(close->rect.x + close->rect.w / 2, close->rect.y + close->rect.h / 2));
+  EXPECT_EQ(adverts_.closed, 1);
+  canvas_->tapAt(70, 50);
+  EXPECT_EQ(pokes(), 1u) << "closed, the scene takes taps again";
+}
+
+}  // namespace
+}  // namespace game::testing

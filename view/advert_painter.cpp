@@ -1,0 +1,96 @@
+#include "view/advert_painter.h"
+
+#include <cstdio>
+
+namespace game {
+
+namespace {
+
+DrawCommand box(Rect r, Color fill, float radius) {
+  DrawCommand c;
+  c.rect = r;
+  c.fill = fill;
+  c.radius = radius;
+  return c;
+}
+
+DrawCommand text(Rect r, std::string_view s, Color color, float size, bool bold,
+                 TextAlign align = TextAlign::Center) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Text;
+  c.rect = r;
+  c.text = s;
+  c.color = color;
+  c.size = size;
+  c.bold = bold;
+  c.align = align;
+  return c;
+}
+
+constexpr Color kInk{29, 43, 68, 255};
+constexpr Color kPaper{255, 251, 235, 255};
+constexpr Color kGold{242, 177, 52, 255};
+constexpr Color kWhite{244, 241, 232, 255};
+
+void paintBanner(const BannerOverlay& b, DrawList& out) {
+  Rect r = b.rect;
+  out.add(box({r.x, r.y + 2, r.w, r.h}, {0, 0, 0, 90}, 8));
+  DrawCommand face = box(r, kPaper, 8);
+  face.border = kGold;
+  face.borderWidth = 2;
+  out.add(face);
+  out.add(box({r.x + 8, r.y + 15, 28, 20}, kGold, 4));
+  out.add(text({r.x + 8, r.y + 15, 28, 20}, "AD", kInk, 11, true));
+  std::string_view label = b.label.empty() ? std::string_view("tapsum: more puzzles every day!") : b.label;
+  out.add(text({r.x + 44, r.y, r.w - 52, r.h}, label, kInk, 15, true, TextAlign::Left));
+  out.addRegion({HitRegion::Action::Block, r, 8, nullptr, "advert/banner"});
+}
+
+void paintFullScreen(const FullScreenOverlay& ad, DrawList& out) {
+  const bool rewarded = ad.kind == FullScreenOverlay::Kind::RewardedVideo;
+  out.add(box({0, 0, kCanvasWidth, kCanvasHeight}, {8, 13, 24, 245}, 0));
+  out.addRegion({HitRegion::Action::Block, {0, 0, kCanvasWidth, kCanvasHeight}, 0, nullptr, "advert/screen"});
+
+  out.add(text({20, 70, 320, 30}, rewarded ? "Rewarded video" : "Advert", {159, 179, 209, 255}, 18, false));
+  // The "video": a framed screen with a play mark.
+  DrawCommand screen = box({30, 130, 300, 300}, {43, 63, 99, 255}, 20);
+  screen.border = kGold;
+  screen.borderWidth = 3;
+  out.add(screen);
+  out.add(box({130, 230, 100, 100}, kGold, 50));
+  out.add(text({130, 230, 100, 100}, "\u25b6", kInk, 46, true));
+  out.add(text({30, 450, 300, 40}, "tapsum house ads", kWhite, 24, true));
+
+  char line[64];
+  if (ad.closable) {
+    std::snprintf(line, sizeof line, "%s", rewarded ? "Reward earned!" : "Thanks for watching");
+  } else {
+    std::snprintf(line, sizeof line, rewarded ? "Reward in %d s" : "You can close it in %d s",
+                  ad.secondsLeft < 0 ? 0 : ad.secondsLeft);
+  }
+  out.add(text({30, 500, 300, 30}, out.keep(line), {123, 211, 137, 255}, 20, false));
+
+  Rect corner{306, 14, 40, 40};
+  if (ad.closable) {
+    out.add(box({corner.x, corner.y + 3, corner.w, corner.h}, {0, 0, 0, 120}, 20));
+    out.add(box(corner, kWhite, 20));
+    out.add(text(corner, "\u2715", kInk, 22, true));
+    out.addRegion({HitRegion::Action::CloseAdvert, corner, 20, nullptr, kAdvertClosePath});
+  } else {
+    DrawCommand ring = box(corner, {255, 255, 255, 30}, 20);
+    ring.border = {255, 255, 255, 120};
+    ring.borderWidth = 2;
+    out.add(ring);
+    std::snprintf(line, sizeof line, "%d", ad.secondsLeft < 0 ? 0 : ad.secondsLeft);
+    out.add(text(corner, out.keep(line), kWhite, 18, true));
+  }
+}
+
+}  // namespace
+
+void paintAdvertOverlay(const AdvertView& view, DrawList& out) {
+  for (const BannerOverlay& b : view.banners) paintBanner(b, out);
+  if (view.fullScreen) paintFullScreen(*view.fullScreen, out);
+}
+
+}  // namespace game
