@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
 #include "platform/settings.h"
+#include "platform/warnings.h"
 #include "engine/scene_error.h"
 
 namespace game {
@@ -163,8 +163,8 @@ void Runtime::invokeLater(Component& target, std::string_view handler, double se
   if (!entry) {
     // A component asking for a handler it does not publish is our own bug;
     // say so rather than stop the frame loop.
-    std::cerr << "warning: object \"" << target.object().path() << "\" asked for a delayed call of " << handler
-              << ", a handler none of its components publishes; ignored\n";
+    services_.warnings.warn("warning: object \"" + std::string(target.object().path()) + "\" asked for a delayed call of " +
+                            std::string(handler) + ", a handler none of its components publishes; ignored");
     return;
   }
   calls_.push_back({nowNs_ + toNs(seconds), callOrder_++, &target, entry});

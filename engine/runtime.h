@@ -29,6 +29,7 @@ class Runtime final : public Engine {
     PreferenceStore& prefs;
     RandomSource& random;
     AudioSystem& audio;
+    Warnings& warnings;
     AdSdk* ads = nullptr;
     const GameSettings* settings = nullptr;  // none: every setting empty
   };
@@ -76,6 +77,7 @@ class Runtime final : public Engine {
   AudioSystem& audio() override { return services_.audio; }
   AdSdk& ads() override;
   const GameSettings& settings() override;
+  Warnings& warnings() override { return services_.warnings; }
 
   // Frame hooks for parts that live beside the scene (the ad network).
   void addFrameListener(std::function<void(double seconds)> listener);

@@ -1,6 +1,7 @@
 #pragma once
 // The engine as game code sees it: scene loads by path, lookups of shown
-// objects, delayed calls by name, quitting, and the shared services.
+// objects, delayed calls by name, quitting, and the shared services,
+// warnings among them.
 #include <string_view>
 
 namespace game {
@@ -12,6 +13,7 @@ class GameObject;
 struct GameSettings;
 class PreferenceStore;
 class RandomSource;
+class Warnings;
 
 class Engine {
  public:
@@ -36,6 +38,8 @@ class Engine {
   virtual AudioSystem& audio() = 0;
   virtual AdSdk& ads() = 0;
   virtual const GameSettings& settings() = 0;
+  // Where a problem that does not stop play is reported.
+  virtual Warnings& warnings() = 0;
 };
 
 }  // namespace game

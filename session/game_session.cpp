@@ -54,6 +54,7 @@ void registerGameComponents(ComponentRegistry& registry) {
 GameSession::GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice,
                          PrefsOpener openPrefs)
     : options_(options),
+      warnings_(warn),
       settings_(readSettings(options, settingsProblem_)),
       random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       audio_(audioDevice ? std::move(audioDevice) : std::make_unique<SilentAudio>()),
@@ -67,7 +68,7 @@ GameSession::GameSession(const Options& options, WarningSink warn, std::unique_p
   registerGameComponents(registry_);
   ads_ = std::make_unique<HouseAds>(settings_.houseAds);
   runtime_ = std::make_unique<Runtime>(catalogue_, registry_,
-                                       Runtime::Services{*prefs_, random_, audio_, ads_.get(), &settings_.game});
+                                       Runtime::Services{*prefs_, random_, audio_, warnings_, ads_.get(), &settings_.game});
   ads_->attach(*runtime_);
   runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
 

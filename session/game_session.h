@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "platform/component_registry.h"
+#include "platform/warnings.h"
 #include "session/counted_audio.h"
 #include "house_ads/house_ads.h"
 #include "records/prefs_store.h"
@@ -29,6 +30,16 @@ class StartupError : public std::runtime_error {
 
 // The records the game keeps, each with its kind, as the stores check them.
 const std::vector<KnownKey>& recordKeys();
+
+// Warnings to a sink function, as the records store takes them.
+class SinkWarnings final : public Warnings {
+ public:
+  explicit SinkWarnings(WarningSink sink) : sink_(std::move(sink)) {}
+  void warn(std::string_view message) override { sink_(message); }
+
+ private:
+  WarningSink sink_;
+};
 
 class GameSession {
  public:
@@ -61,6 +72,7 @@ class GameSession {
 
  private:
   Options options_;
+  SinkWarnings warnings_;
   std::optional<std::string> settingsProblem_;
   SettingsFile settings_;
   std::unique_ptr<SavedPrefs> prefs_;

@@ -1,10 +1,10 @@
 #include "game/levels/level_controller.h"
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/warnings.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
@@ -126,7 +126,8 @@ void LevelController::start() {
     GameObject* found = engine().find(elementPath(k));
     TextElement* text = found ? found->text() : nullptr;
     if (!text) {
-      std::cerr << "warning: " << row_.id << ": no shown text at \"" << elementPath(k) << "\"\n";
+      engine().warnings().warn("warning: " + std::string(row_.id) + ": no shown text at \"" +
+                               std::string(elementPath(k)) + "\"");
       text = standIns_.emplace_back(std::make_unique<DetachedText>()).get();
     }
     buton_[static_cast<std::size_t>(k)] = text;

@@ -85,9 +85,10 @@ TEST_F(RuntimeTest, ADelayedCallOfAnUnknownHandlerIsNamedAndDropped) {
   ]})");
   open("Scenes/Typo");
   frames(1);
-  ::testing::internal::CaptureStderr();
+  warnings.clear();
   EXPECT_EQ(tap("Canvas/Typo"), Runtime::TapResult::Ok);
-  const std::string warning = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(warnings.size(), 1u);
+  const std::string& warning = warnings[0];
   EXPECT_NE(warning.find("object \"Canvas/P\""), std::string::npos) << warning;
   EXPECT_NE(warning.find("pokee"), std::string::npos) << warning;
   EXPECT_EQ(runtime_->pendingCalls(), 0u);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/warnings.h"
 #include "session/game_session.h"
 #include "platform/random.h"
 #include "session/counted_audio.h"
@@ -68,7 +69,7 @@ class GameFixture : public ::testing::Test {
     extraRegistrations(registry_);
     houseAds_ = std::make_unique<HouseAds>(adsConfig);
     runtime_ = std::make_unique<Runtime>(*catalogue_, registry_,
-                                         Runtime::Services{*prefs_, random, audio, adNetwork(), &settings});
+                                         Runtime::Services{*prefs_, random, audio, engineWarnings_, adNetwork(), &settings});
     houseAds_->attach(*runtime_);
     runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
   }
@@ -100,6 +101,12 @@ class GameFixture : public ::testing::Test {
   // As the session has it: counted on the way to the silent sink.
   CountedAudio audio{std::make_unique<SilentAudio>()};
   std::vector<std::string> warnings;
+  // The engine's and the game's warnings land beside the records' ones.
+  struct CollectedWarnings final : Warnings {
+    std::vector<std::string>& into;
+    explicit CollectedWarnings(std::vector<std::string>& v) : into(v) {}
+    void warn(std::string_view message) override { into.emplace_back(message); }
+  } engineWarnings_{warnings};
   std::unique_ptr<PrefsFileStore> prefs_;
   std::unique_ptr<SceneCatalogue> catalogue_;
   ComponentRegistry registry_;
