@@ -4,24 +4,36 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "allocation_counter.h"
 #include "bench_session.h"
-#include "session/game_session.h"
-#include "records/prefs_store.h"
-#include "game/shell/records.h"
+#include "platform/record_keys.h"
+#include "platform/warnings.h"
+#include "records/prefs_file.h"
+#include "records/records_store.h"
 
 namespace {
 
+namespace records = game::records;
+
+struct Unheard final : game::Warnings {
+  void warn(std::string_view) override {}
+} unheard;
+
+game::RecordsStore openFile(const bench::ScratchDir& data) {
+  return game::RecordsStore(std::make_unique<game::PrefsFile>(data.path() / "prefs.json"), records::kAll, unheard);
+}
+
 // A player's file: the six records and a few keys of an older version.
-void fill(game::PrefsFileStore& store) {
-  store.setInt(game::records::kMuted, 1);
-  store.setText(game::records::kTierRecord, "Scenes/SoHardScene 1");
-  store.setInt(game::records::kEasyScore, 120);
-  store.setInt(game::records::kMediumScore, 45);
-  store.setInt(game::records::kHardScore, 12);
-  store.setInt(game::records::kSoHardScore, 3);
+void fill(game::RecordsStore& store) {
+  store.setInt(records::kMuted.name, 1);
+  store.setText(records::kTierRecord.name, "Scenes/SoHardScene 1");
+  store.setInt(records::kEasyScore.name, 120);
+  store.setInt(records::kMediumScore.name, 45);
+  store.setInt(records::kHardScore.name, 12);
+  store.setInt(records::kSoHardScore.name, 3);
   store.setText("eski_surum_notu", "kept from an older version");
 }
 
@@ -29,8 +41,7 @@ void fill(game::PrefsFileStore& store) {
 // nothing.
 struct SavedPlayer {
   bench::ScratchDir data;
-  std::vector<game::KnownKey> keys = game::recordKeys();
-  game::PrefsFileStore store{data.path() / "prefs.json", keys, [](std::string_view) {}};
+  game::RecordsStore store = openFile(data);
   SavedPlayer() {
     fill(store);
     store.saveIfDirty();
@@ -39,11 +50,11 @@ struct SavedPlayer {
 
 void BM_PrefsUnchangedWrite(benchmark::State& state) {
   SavedPlayer player;
-  game::PrefsFileStore& store = player.store;
+  game::RecordsStore& store = player.store;
   const std::string_view tier = "Scenes/SoHardScene 1";
   long long before = bench::allocations.load();
   for (auto _ : state) {
-    store.setText(game::records::kTierRecord, tier);
+    store.setText(records::kTierRecord.name, tier);
     benchmark::ClobberMemory();
   }
   bench::reportAllocations(state, before);
@@ -54,10 +65,10 @@ BENCHMARK(BM_PrefsUnchangedWrite);
 
 void BM_PrefsUnchangedIntWrite(benchmark::State& state) {
   SavedPlayer player;
-  game::PrefsFileStore& store = player.store;
+  game::RecordsStore& store = player.store;
   long long before = bench::allocations.load();
   for (auto _ : state) {
-    store.setInt(game::records::kEasyScore, 120);
+    store.setInt(records::kEasyScore.name, 120);
     benchmark::ClobberMemory();
   }
   bench::reportAllocations(state, before);
@@ -67,12 +78,11 @@ BENCHMARK(BM_PrefsUnchangedIntWrite);
 
 void BM_PrefsAtomicSave(benchmark::State& state) {
   bench::ScratchDir data;
-  const auto keys = game::recordKeys();
-  game::PrefsFileStore store(data.path() / "prefs.json", keys, [](std::string_view) {});
+  game::RecordsStore store = openFile(data);
   fill(store);
   std::int32_t score = 0;
   for (auto _ : state) {
-    store.setInt(game::records::kEasyScore, ++score);
+    store.setInt(records::kEasyScore.name, ++score);
     if (!store.saveIfDirty()) state.SkipWithError("save failed");
   }
   state.SetLabel("goal 1ms");

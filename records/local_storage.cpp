@@ -1,85 +1,22 @@
 #include "records/local_storage.h"
 
-#include <emscripten.h>
-
-#include <cstdlib>
-
-// Each returns a malloc'd UTF-8 text (or null) for the C++ side to free;
-// local storage throws when switched off, so every access is guarded.
-EM_JS(char*, tapsum_storage_read, (const char* key, int keyLen, int* status), {
-  try {
-    var value = window.localStorage.getItem(UTF8ToString(key, keyLen));
-    if (value === null) { HEAP32[status >> 2] = 1; return 0; }
-    HEAP32[status >> 2] = 0;
-    var bytes = lengthBytesUTF8(value) + 1;
-    var out = _malloc(bytes);
-    stringToUTF8(value, out, bytes);
-    return out;
-  } catch (e) {
-    HEAP32[status >> 2] = 2;
-    return 0;
-  }
-});
-
-EM_JS(char*, tapsum_storage_write, (const char* key, int keyLen, const char* text, int textLen), {
-  try {
-    window.localStorage.setItem(UTF8ToString(key, keyLen), UTF8ToString(text, textLen));
-    return 0;
-  } catch (e) {
-    var why = String(e && e.name ? e.name : e);
-    var bytes = lengthBytesUTF8(why) + 1;
-    var out = _malloc(bytes);
-    stringToUTF8(why, out, bytes);
-    return out;
-  }
-});
-
-EM_JS(int, tapsum_storage_exists, (const char* key, int keyLen), {
-  try {
-    return window.localStorage.getItem(UTF8ToString(key, keyLen)) !== null ? 1 : 0;
-  } catch (e) {
-    return 0;
-  }
-});
-
-EM_JS(void, tapsum_storage_remove, (const char* key, int keyLen), {
-  try {
-    window.localStorage.removeItem(UTF8ToString(key, keyLen));
-  } catch (e) {
-  }
-});
-
-EM_JS(double, tapsum_now_seconds, (), { return Math.floor(Date.now() / 1000); });
-
 namespace game {
 
-namespace {
-int len(std::string_view s) { return static_cast<int>(s.size()); }
-
-std::string take(char* text) {
-  std::string out = text ? std::string(text) : std::string();
-  std::free(text);
-  return out;
+// Keeps the player's unusable text for a bug report instead of losing it.
+PutAside LocalStorage::putAside(std::string_view why, std::optional<std::string_view> text) {
+  std::string prefix = "warning: stored preferences " + key_ + " " + std::string(why);
+  // Whatever is there stays unseen, so it is never written over.
+  if (!text) return {prefix + "; started from defaults and will not save", "the stored text could not be read"};
+  std::string base = key_ + ".bad-" + std::to_string(texts_.now());
+  std::string target = base;
+  for (int n = 1; texts_.has(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+  Result<void> kept = texts_.has(target) ? Result<void>(fail("every name is taken")) : texts_.set(target, *text);
+  if (kept) {
+    texts_.remove(key_);
+    return {prefix + "; kept it aside as " + target + " and started from defaults", std::nullopt};
+  }
+  return {prefix + "; could not keep it aside (" + kept.error() + "), so started from defaults and will not save over it",
+          "the unusable text there could not be kept aside"};
 }
-}  // namespace
-
-TextStorage::Read LocalStorage::read(std::string_view key, std::string& out) {
-  int status = 2;
-  char* text = tapsum_storage_read(key.data(), len(key), &status);
-  if (status == 1) return Read::Missing;
-  if (status != 0) return Read::Failed;
-  out = take(text);
-  return Read::Found;
-}
-
-std::string LocalStorage::write(std::string_view key, std::string_view text) {
-  return take(tapsum_storage_write(key.data(), len(key), text.data(), len(text)));
-}
-
-bool LocalStorage::exists(std::string_view key) { return tapsum_storage_exists(key.data(), len(key)) != 0; }
-
-void LocalStorage::remove(std::string_view key) { tapsum_storage_remove(key.data(), len(key)); }
-
-std::int64_t LocalStorage::now() { return static_cast<std::int64_t>(tapsum_now_seconds()); }
 
 }  // namespace game

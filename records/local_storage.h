@@ -1,17 +1,45 @@
 #pragma once
-// The browser's local storage as a text storage for the preference store.
-// Every call survives a browser that refuses storage (private mode, full).
-#include "records/text_storage_prefs.h"
+// The records in the browser: all of them as one JSON text under one key of
+// the page's local storage, with the file's rules. A stored text that cannot
+// be used is copied aside under `<key>.bad-<time>` and removed.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/records_storage.h"
 
 namespace game {
 
-class LocalStorage final : public TextStorage {
+class LocalStorage final : public RecordsStorage {
  public:
-  Read read(std::string_view key, std::string& out) override;
-  std::string write(std::string_view key, std::string_view text) override;
-  bool exists(std::string_view key) override;
-  void remove(std::string_view key) override;
-  std::int64_t now() override;
+  // Key-value texts as the page's local storage holds them (the browser's
+  // own, or a map in the tests). Every call may fail: storage switched off,
+  // full, refused in private mode.
+  class Texts {
+   public:
+    virtual ~Texts() = default;
+    // The text under `key`, nullopt when there is none, or failed: "could
+    // not be read".
+    virtual Result<std::optional<std::string>> get(std::string_view key) = 0;
+    virtual Result<void> set(std::string_view key, std::string_view text) = 0;
+    virtual bool has(std::string_view key) = 0;
+    virtual void remove(std::string_view key) = 0;
+    // Seconds since the epoch, for naming a text kept aside.
+    virtual std::int64_t now() = 0;
+  };
+
+  // `texts` must outlive the storage.
+  LocalStorage(Texts& texts, std::string key) : texts_(texts), key_(std::move(key)) {}
+
+  const std::string& where() const override { return key_; }
+  Result<std::optional<std::string>> read() override { return texts_.get(key_); }
+  Result<void> write(std::string_view text) override { return texts_.set(key_, text); }
+  PutAside putAside(std::string_view why, std::optional<std::string_view> text) override;
+
+ private:
+  Texts& texts_;
+  std::string key_;
 };
 
 }  // namespace game

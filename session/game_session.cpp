@@ -5,21 +5,13 @@
 #include "game/adverts/advert_components.h"
 #include "game/levels/level_controller.h"
 #include "engine/scene_error.h"
+#include "platform/record_keys.h"
+#include "records/prefs_file.h"
 #include "session/silent_audio.h"
-#include "game/shell/records.h"
 #include "game/shell/scene_paths.h"
 #include "game/shell/shell_components.h"
 
 namespace game {
-
-const std::vector<KnownKey>& recordKeys() {
-  static const std::vector<KnownKey> keys = [] {
-    std::vector<KnownKey> all;
-    for (const auto& k : records::kAll) all.push_back({k.key, k.isText ? RecordKind::Text : RecordKind::Integer});
-    return all;
-  }();
-  return keys;
-}
 
 namespace {
 
@@ -52,19 +44,15 @@ void registerGameComponents(ComponentRegistry& registry) {
 }
 
 GameSession::GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice,
-                         PrefsOpener openPrefs)
+                         std::unique_ptr<RecordsStorage> storage)
     : options_(options),
       warnings_(warn),
       settings_(readSettings(options, settingsProblem_)),
       random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       audio_(audioDevice ? std::move(audioDevice) : std::make_unique<SilentAudio>()),
       catalogue_(options.scenesDir) {
-  const std::vector<KnownKey>& keys = recordKeys();
-  if (openPrefs) {
-    prefs_ = openPrefs(keys, std::move(warn));
-  } else {
-    prefs_ = std::make_unique<PrefsFileStore>(prefsFile(options), keys, std::move(warn));
-  }
+  if (!storage) storage = std::make_unique<PrefsFile>(prefsFile(options));
+  prefs_ = std::make_unique<RecordsStore>(std::move(storage), records::kAll, warnings_);
   registerGameComponents(registry_);
   ads_ = std::make_unique<HouseAds>(settings_.houseAds);
   runtime_ = std::make_unique<Runtime>(catalogue_, registry_,

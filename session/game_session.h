@@ -14,7 +14,7 @@
 #include "platform/warnings.h"
 #include "session/counted_audio.h"
 #include "house_ads/house_ads.h"
-#include "records/prefs_store.h"
+#include "records/records_store.h"
 #include "session/random_source.h"
 #include "engine/runtime.h"
 #include "engine/scene_catalogue.h"
@@ -28,10 +28,9 @@ class StartupError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The records the game keeps, each with its kind, as the stores check them.
-const std::vector<KnownKey>& recordKeys();
+using WarningSink = std::function<void(std::string_view message)>;
 
-// Warnings to a sink function, as the records store takes them.
+// Warnings to a sink function.
 class SinkWarnings final : public Warnings {
  public:
   explicit SinkWarnings(WarningSink sink) : sink_(std::move(sink)) {}
@@ -43,17 +42,14 @@ class SinkWarnings final : public Warnings {
 
 class GameSession {
  public:
-  // Opens the player's records in place of the file store (the browser
-  // keeps them in local storage).
-  using PrefsOpener = std::function<std::unique_ptr<SavedPrefs>(std::span<const KnownKey> keys, WarningSink warn)>;
-
   // Reads the settings, opens the records and checks every scene file.
   // Throws StartupError.
   // Sound goes to `audioDevice` when given (a window's), else to the silent
   // sink. Either way the session owns it, so the global pause outlives every
-  // scene. Records go to `openPrefs`' store when given, else to the file.
+  // scene. Records last in `storage` when given (the browser's local
+  // storage), else in the prefs file.
   GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice = nullptr,
-              PrefsOpener openPrefs = nullptr);
+              std::unique_ptr<RecordsStorage> storage = nullptr);
   ~GameSession();
 
   // Opens the first scene: --scene, or the start scene. Throws StartupError.
@@ -62,7 +58,7 @@ class GameSession {
   bool save() { return prefs_->saveIfDirty(); }
 
   Runtime& runtime() { return *runtime_; }
-  SavedPrefs& prefs() { return *prefs_; }
+  RecordsStore& prefs() { return *prefs_; }
   AudioSystem& audio() { return audio_; }
   // Clips the game has started so far, paused or not, on any device.
   std::uint64_t clipsStarted() const { return audio_.started(); }
@@ -75,7 +71,7 @@ class GameSession {
   SinkWarnings warnings_;
   std::optional<std::string> settingsProblem_;
   SettingsFile settings_;
-  std::unique_ptr<SavedPrefs> prefs_;
+  std::unique_ptr<RecordsStore> prefs_;
   PcgRandom random_;
   CountedAudio audio_;
   SceneCatalogue catalogue_;

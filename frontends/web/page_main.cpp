@@ -11,7 +11,7 @@
 
 #include "frontends/console/console.h"
 #include "session/game_session.h"
-#include "records/text_storage_prefs.h"
+#include "records/browser_texts.h"
 #include "records/local_storage.h"
 #include "frontends/web/page_frame.h"
 #include "frontends/web/web_audio.h"
@@ -34,7 +34,7 @@ constexpr std::string_view kIconScene = "Icons/AppIcon";
 constexpr double kLongestFrame = 0.1;
 
 struct Page {
-  LocalStorage storage;
+  BrowserTexts storage;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<Console> console;
   std::unique_ptr<PageFrame> frame;
@@ -151,11 +151,9 @@ int main(int argc, char** argv) {
   // The icon maker (frontends/web/site/icon.html) has the game draw its icon scene.
   bool icon = argc > 1 && std::string_view(argv[1]) == "--icon";
   if (icon) options.scene = std::string(kIconScene);
-  auto openPrefs = [](std::span<const KnownKey> keys, WarningSink sink) -> std::unique_ptr<SavedPrefs> {
-    return std::make_unique<TextStoragePrefs>(page->storage, "tapsum.prefs", keys, std::move(sink));
-  };
   try {
-    page->session = std::make_unique<GameSession>(options, warn, std::make_unique<WebAudio>(), openPrefs);
+    page->session = std::make_unique<GameSession>(options, warn, std::make_unique<WebAudio>(),
+                                                  std::make_unique<LocalStorage>(page->storage, "tapsum.prefs"));
     page->session->openFirstScene();
   } catch (const StartupError& e) {
     stop(e.what());

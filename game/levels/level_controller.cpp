@@ -11,7 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene_binder.h"
-#include "game/shell/records.h"
+#include "platform/record_keys.h"
 
 namespace game {
 
@@ -158,7 +158,7 @@ std::int32_t LevelController::target() const {
 }
 
 void LevelController::update() {
-  if (!row_.tierRecord.empty()) engine().prefs().setText(records::kTierRecord, row_.tierRecord);
+  if (!row_.tierRecord.empty()) engine().prefs().setText(records::kTierRecord.name, row_.tierRecord);
   if (holder_) skortxt->setInt(holder_->score);
   std::array<std::int32_t, kMaxSlots> slots{};
   for (int s = 0; s < board_.slots; ++s) {

@@ -7,7 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/scene_binder.h"
 #include "platform/ui.h"
-#include "game/shell/records.h"
+#include "platform/record_keys.h"
 #include "game/shell/scene_paths.h"
 
 namespace game {
@@ -66,7 +66,7 @@ void sahnegirisleri::bind(SceneBinder& binder) {
 
 void sahnegirisleri::start() {
   // Any stored value but 1 means sound on; nothing is written until a toggle.
-  ismuted = engine().prefs().getInt(records::kMuted) == 1;
+  ismuted = engine().prefs().getInt(records::kMuted.name) == 1;
   engine().audio().setPaused(ismuted);
   // The scene's own visibility could show "sound on" while muted after a
   // relaunch; show the button that undoes the current state instead.
@@ -79,7 +79,7 @@ void sahnegirisleri::start() {
 void sahnegirisleri::mutepress() {
   ismuted = !ismuted;
   engine().audio().setPaused(ismuted);
-  engine().prefs().setInt(records::kMuted, ismuted ? 1 : 0);
+  engine().prefs().setInt(records::kMuted.name, ismuted ? 1 : 0);
 }
 
 void sahnegirisleri::butonsesi() {
@@ -100,7 +100,7 @@ void sahnegirisleri::seskapamabuton() {
 
 void sahnegirisleri::Easy() {
   // Only the presence of the tier record matters, never its text.
-  engine().loadScene(engine().prefs().has(records::kTierRecord) ? scenes::kEasy1 : scenes::kTutorial);
+  engine().loadScene(engine().prefs().has(records::kTierRecord.name) ? scenes::kEasy1 : scenes::kTutorial);
 }
 
 void sahnegirisleri::Medium() { engine().loadScene(scenes::kMedium1); }

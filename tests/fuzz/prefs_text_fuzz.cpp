@@ -8,22 +8,37 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "session/game_session.h"
-#include "records/prefs_records.h"
-#include "records/prefs_store.h"
-#include "game/shell/records.h"
+#include "platform/record_keys.h"
+#include "platform/warnings.h"
+#include "records/local_storage.h"
+#include "records/prefs_file.h"
+#include "records/records_store.h"
+#include "support/map_storage.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using game::records::kAll;
+
 void check(bool ok) {
   if (!ok) __builtin_trap();
+}
+
+struct CountedWarnings final : game::Warnings {
+  int count = 0;
+  void warn(std::string_view) override { ++count; }
+};
+
+std::unique_ptr<game::RecordsStore> openText(game::testing::MapStorage& map, game::Warnings& warnings) {
+  return std::make_unique<game::RecordsStore>(std::make_unique<game::LocalStorage>(map, "tapsum.prefs"), kAll,
+                                              warnings);
 }
 
 // The file store on the bytes: the reader, its size cap and the put-aside.
@@ -31,20 +46,20 @@ void readAsFile(std::string_view bytes) {
   static const game::testing::TempDir dir;
   const fs::path file = dir / "prefs.json";
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  int warnings = 0;
+  CountedWarnings warned;
   {
-    game::PrefsFileStore store(file, game::recordKeys(), [&](std::string_view) { ++warnings; });
-    check(warnings <= 1);
+    game::RecordsStore store(std::make_unique<game::PrefsFile>(file), kAll, warned);
+    check(warned.count <= 1);
     check(!store.dirty());
-    if (warnings == 1) {
-      for (const auto& k : game::recordKeys()) check(!store.has(k.key));
+    if (warned.count == 1) {
+      for (const auto& k : kAll) check(!store.has(k.name));
     }
   }
   std::vector<fs::path> aside;
   for (const auto& e : fs::directory_iterator(dir.path())) {
     if (e.path() != file) aside.push_back(e.path());
   }
-  if (warnings == 0) {
+  if (warned.count == 0) {
     check(aside.empty() && game::testing::readFile(file) == bytes);
   } else {
     check(aside.size() == 1 && !fs::exists(file) && game::testing::readFile(aside[0]) == bytes);
@@ -54,19 +69,23 @@ void readAsFile(std::string_view bytes) {
 
 // The records on the bytes, then the round trip of what a save writes.
 void readAsRecords(std::string_view bytes) {
-  game::PrefsRecords first(game::recordKeys());
-  if (first.parse(bytes)) {
-    for (const auto& k : game::recordKeys()) check(!first.has(k.key));
+  game::testing::MapStorage map;
+  map.texts["tapsum.prefs"] = std::string(bytes);
+  CountedWarnings warned;
+  auto first = openText(map, warned);
+  if (warned.count != 0) {
+    for (const auto& k : kAll) check(!first->has(k.name));
     return;
   }
-  const std::string saved = first.serialise();
-  game::PrefsRecords second(game::recordKeys());
-  check(!second.parse(saved));
-  check(second.serialise() == saved);
-  for (const auto& k : game::recordKeys()) {
-    check(first.has(k.key) == second.has(k.key));
-    check(first.describe(k.key) == second.describe(k.key));
-    check(first.getInt(k.key, -7) == second.getInt(k.key, -7));
+  const std::string saved = first->text();
+  map.texts["tapsum.prefs"] = saved;
+  auto second = openText(map, warned);
+  check(warned.count == 0);
+  check(second->text() == saved);
+  for (const auto& k : kAll) {
+    check(first->has(k.name) == second->has(k.name));
+    check(first->describe(k.name) == second->describe(k.name));
+    check(first->getInt(k.name, -7) == second->getInt(k.name, -7));
   }
 }
 

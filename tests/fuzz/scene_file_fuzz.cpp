@@ -63,13 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               "--scenes-dir", dir.path().string(), "--data-dir",
                                               (dir / "data").string()});
   game::testing::MapStorage storage;
-  auto inMemory = [&storage](std::span<const game::KnownKey> keys, game::WarningSink warn) {
-    return std::unique_ptr<game::SavedPrefs>(
-        std::make_unique<game::TextStoragePrefs>(storage, "tapsum.prefs", keys, std::move(warn)));
-  };
   std::unique_ptr<game::GameSession> session;
   try {
-    session = std::make_unique<game::GameSession>(options, [](std::string_view) {}, nullptr, inMemory);
+    session = std::make_unique<game::GameSession>(options, [](std::string_view) {}, nullptr,
+                                                  std::make_unique<game::LocalStorage>(storage, "tapsum.prefs"));
     session->openFirstScene();
   } catch (const game::StartupError&) {
     return 0;  // refused with its message: the sound outcome for a broken file

@@ -15,13 +15,14 @@
 #include "platform/random.h"
 #include "session/counted_audio.h"
 #include "house_ads/house_ads.h"
-#include "records/prefs_store.h"
+#include "records/prefs_file.h"
+#include "records/records_store.h"
 #include "session/random_source.h"
 #include "engine/runtime.h"
 #include "engine/scene_catalogue.h"
 #include "house_ads/settings_file.h"
 #include "session/silent_audio.h"
-#include "game/shell/records.h"
+#include "platform/record_keys.h"
 #include "support/temp_dir.h"
 
 namespace game::testing {
@@ -61,9 +62,8 @@ class GameFixture : public ::testing::Test {
   }
 
   void build() {
-    keys_ = recordKeys();
-    prefs_ = std::make_unique<PrefsFileStore>(dir_ / "data/prefs.json", keys_,
-                                              [this](std::string_view w) { warnings.emplace_back(w); });
+    prefs_ = std::make_unique<RecordsStore>(std::make_unique<PrefsFile>(dir_ / "data/prefs.json"), records::kAll,
+                                            engineWarnings_);
     catalogue_ = std::make_unique<SceneCatalogue>(scenesDir_);
     registerGameComponents(registry_);
     extraRegistrations(registry_);
@@ -96,7 +96,6 @@ class GameFixture : public ::testing::Test {
 
   TempDir dir_;
   std::filesystem::path scenesDir_ = TAPSUM_SCENES_DIR;
-  std::vector<KnownKey> keys_;
   ScriptedRandom random;
   // As the session has it: counted on the way to the silent sink.
   CountedAudio audio{std::make_unique<SilentAudio>()};
@@ -107,7 +106,7 @@ class GameFixture : public ::testing::Test {
     explicit CollectedWarnings(std::vector<std::string>& v) : into(v) {}
     void warn(std::string_view message) override { into.emplace_back(message); }
   } engineWarnings_{warnings};
-  std::unique_ptr<PrefsFileStore> prefs_;
+  std::unique_ptr<RecordsStore> prefs_;
   std::unique_ptr<SceneCatalogue> catalogue_;
   ComponentRegistry registry_;
   // The game's own settings file, and the house network as it ships.

@@ -6,26 +6,25 @@
 #include <string>
 #include <string_view>
 
-#include "records/text_storage_prefs.h"
+#include "records/local_storage.h"
 
 namespace game::testing {
 
-class MapStorage final : public TextStorage {
+class MapStorage final : public LocalStorage::Texts {
  public:
-  Read read(std::string_view key, std::string& out) override {
-    if (readFails) return Read::Failed;
+  Result<std::optional<std::string>> get(std::string_view key) override {
+    if (readFails) return fail("could not be read");
     auto it = texts.find(std::string(key));
-    if (it == texts.end()) return Read::Missing;
-    out = it->second;
-    return Read::Found;
+    if (it == texts.end()) return std::optional<std::string>();
+    return std::optional<std::string>(it->second);
   }
-  std::string write(std::string_view key, std::string_view text) override {
-    if (writeFails) return "QuotaExceededError";
+  Result<void> set(std::string_view key, std::string_view text) override {
+    if (writeFails) return fail("QuotaExceededError");
     texts[std::string(key)] = std::string(text);
     ++writes;
     return {};
   }
-  bool exists(std::string_view key) override { return texts.count(std::string(key)) != 0; }
+  bool has(std::string_view key) override { return texts.count(std::string(key)) != 0; }
   void remove(std::string_view key) override { texts.erase(std::string(key)); }
   std::int64_t now() override { return 1700000000; }
 

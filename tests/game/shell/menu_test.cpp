@@ -6,7 +6,7 @@
 
 #include "engine/scene_error.h"
 #include "game/shell/menu_controller.h"
-#include "game/shell/records.h"
+#include "platform/record_keys.h"
 #include "game/shell/scene_paths.h"
 #include "support/game_fixture.h"
 
@@ -22,7 +22,7 @@ class MenuTest : public GameFixture {
   // runs its first frame.
   void openMenu(std::optional<std::int32_t> muted = std::nullopt) {
     if (!runtime_) build();
-    if (muted) prefs_->setInt(records::kMuted, *muted);
+    if (muted) prefs_->setInt(records::kMuted.name, *muted);
     open(scenes::kMenu);
     frames(1);
   }
@@ -30,8 +30,8 @@ class MenuTest : public GameFixture {
   // Taps whichever sound button is shown, as a player would.
   void toggleSound() { ASSERT_EQ(tap(shown(kMute) ? kMute : kUnmute), Runtime::TapResult::Ok); }
   std::optional<std::int32_t> storedMuted() {
-    if (!prefs_->has(records::kMuted)) return std::nullopt;
-    return prefs_->getInt(records::kMuted, 0);
+    if (!prefs_->has(records::kMuted.name)) return std::nullopt;
+    return prefs_->getInt(records::kMuted.name, 0);
   }
 };
 
@@ -143,11 +143,11 @@ TEST_F(MenuTest, EasyOffersTheTutorialUntilAnyTierRecordExistsWhateverItsText) {
   EXPECT_EQ(scenePath(), scenes::kTutorial);
   for (std::string record : {"", "EasyScene", "SoHardScene", "not a scene at all"}) {
     SCOPED_TRACE("\"" + record + "\"");
-    prefs_->setText(records::kTierRecord, record);
+    prefs_->setText(records::kTierRecord.name, record);
     openMenu();
     ASSERT_EQ(tap("Canvas/Easy"), Runtime::TapResult::Ok);
     EXPECT_EQ(scenePath(), scenes::kEasy1);
-    EXPECT_EQ(prefs_->describe(records::kTierRecord), record) << "Easy only tests the record";
+    EXPECT_EQ(prefs_->describe(records::kTierRecord.name), record) << "Easy only tests the record";
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(MenuTest, FirstLevelOfAnotherTierEndsTheTutorialOffer) {
   openMenu();
   ASSERT_EQ(tap("Canvas/Medium"), Runtime::TapResult::Ok);
   frames(1);
-  EXPECT_EQ(prefs_->describe(records::kTierRecord), "MediumScene");
+  EXPECT_EQ(prefs_->describe(records::kTierRecord.name), "MediumScene");
   open(scenes::kMenu);
   frames(1);
   ASSERT_EQ(tap("Canvas/Easy"), Runtime::TapResult::Ok);
@@ -256,7 +256,7 @@ TEST_F(MenuContractTest, SoundReferencesGoTogetherAndSoundHandlersNeedThem) {
 
 TEST_F(MenuContractTest, WithoutSoundButtonsTheControllerStillAppliesTheStateAndLeadsBack) {
   ASSERT_EQ(openWith("", R"({"path": "Canvas/B", "tap": ["Menu"]},)"), "");
-  prefs_->setInt(records::kMuted, 1);
+  prefs_->setInt(records::kMuted.name, 1);
   frames(1);
   EXPECT_TRUE(audio.paused());
   auto& controller = *runtime_->scene().object("M")->get<sahnegirisleri>();

@@ -1,4 +1,4 @@
-#include "records/prefs_store.h"
+#include "records/prefs_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -23,78 +23,6 @@ constexpr std::size_t kMaxFileBytes = kMaxPrefsBytes;
 
 std::string errnoText(int err) { return std::strerror(err); }
 
-enum class ReadResult { Ok, Missing, Unusable };
-
-// Reads the whole file with a size cap. `why` says what was wrong for the
-// warning when the result is Unusable.
-ReadResult readCapped(const std::filesystem::path& file, std::string& out, std::string& why) {
-  // O_NONBLOCK so a FIFO dropped at our path cannot hang the launch.
-  int fd;
-  do {
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-    why = "could not be opened (" + errnoText(errno) + ")";
-    return ReadResult::Unusable;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    why = "could not be examined (" + errnoText(errno) + ")";
-    ::close(fd);
-    return ReadResult::Unusable;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = "is not a regular file";
-    ::close(fd);
-    return ReadResult::Unusable;
-  }
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
-    why = "is larger than 1 MiB (" + std::to_string(st.st_size) + " bytes)";
-    ::close(fd);
-    return ReadResult::Unusable;
-  }
-  // The file may still grow while we read; the cap holds regardless. The
-  // buffer starts at the file's size, so a small file costs a small read.
-  out.resize(static_cast<std::size_t>(st.st_size) + 1);
-  std::size_t got = 0;
-  while (true) {
-    if (got == out.size()) {
-      if (out.size() > kMaxFileBytes) break;
-      out.resize(std::min(out.size() * 2, kMaxFileBytes + 1));
-    }
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = "could not be read (" + errnoText(errno) + ")";
-      ::close(fd);
-      return ReadResult::Unusable;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (got > kMaxFileBytes) {
-    why = "is larger than 1 MiB";
-    return ReadResult::Unusable;
-  }
-  out.resize(got);
-  return ReadResult::Ok;
-}
-
-// Renames without ever replacing an existing file; falls back to a check
-// first where the filesystem has no RENAME_NOREPLACE.
-int renameNoReplace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
-  struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
-  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
-  return errno;
-}
-
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -117,6 +45,60 @@ class Fd {
   int fd_;
 };
 
+// Reads the whole file with a size cap: nullopt when there is no file, else
+// the text, or what makes the file unusable.
+Result<std::optional<std::string>> readCapped(const std::filesystem::path& file) {
+  // O_NONBLOCK so a FIFO dropped at our path cannot hang the launch.
+  int raw;
+  do {
+    raw = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (raw < 0 && errno == EINTR);
+  if (raw < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::optional<std::string>();
+    return fail("could not be opened (" + errnoText(errno) + ")");
+  }
+  Fd fd(raw);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return fail("could not be examined (" + errnoText(errno) + ")");
+  if (!S_ISREG(st.st_mode)) return fail("is not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    return fail("is larger than 1 MiB (" + std::to_string(st.st_size) + " bytes)");
+  }
+  // The file may still grow while we read; the cap holds regardless. The
+  // buffer starts at the file's size, so a small file costs a small read.
+  std::string out(static_cast<std::size_t>(st.st_size) + 1, '\0');
+  std::size_t got = 0;
+  while (true) {
+    if (got == out.size()) {
+      if (out.size() > kMaxFileBytes) break;
+      out.resize(std::min(out.size() * 2, kMaxFileBytes + 1));
+    }
+    ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("could not be read (" + errnoText(errno) + ")");
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > kMaxFileBytes) return fail("is larger than 1 MiB");
+  out.resize(got);
+  return std::optional<std::string>(std::move(out));
+}
+
+// Renames without ever replacing an existing file; falls back to a check
+// first where the filesystem has no RENAME_NOREPLACE.
+int renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+  return errno;
+}
+
 int fsyncRetrying(int fd) {
   while (::fsync(fd) != 0) {
     if (errno != EINTR) return errno;
@@ -125,25 +107,25 @@ int fsyncRetrying(int fd) {
 }
 
 // Temp file, fsync, rename, fsync the folder: a crash leaves either the old
-// file or the new one, never half of one. Returns what failed, or empty.
-std::string writeAtomically(const std::filesystem::path& file, std::string_view text) {
+// file or the new one, never half of one.
+Result<void> writeAtomically(const std::filesystem::path& file, std::string_view text) {
   std::filesystem::path dir = file.parent_path();
   if (!dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return "could not create folder " + dir.string() + ": " + ec.message();
+    if (ec) return fail("could not create folder " + dir.string() + ": " + ec.message());
   }
   std::string tmp = file.string() + ".tmp-" + std::to_string(::getpid());
-  auto fail = [&](std::string what, int err) {
+  auto undo = [&](const std::string& what, int err) {
     ::unlink(tmp.c_str());
-    return what + ": " + errnoText(err);
+    return fail(what + ": " + errnoText(err));
   };
 
   int raw;
   do {
     raw = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   } while (raw < 0 && errno == EINTR);
-  if (raw < 0) return "could not create " + tmp + ": " + errnoText(errno);
+  if (raw < 0) return fail("could not create " + tmp + ": " + errnoText(errno));
   Fd fd(raw);
 
   const char* p = text.data();
@@ -152,16 +134,16 @@ std::string writeAtomically(const std::filesystem::path& file, std::string_view 
     ssize_t n = ::write(fd.get(), p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail("could not write " + tmp, errno);
+      return undo("could not write " + tmp, errno);
     }
-    if (n == 0) return fail("could not write " + tmp, ENOSPC);
+    if (n == 0) return undo("could not write " + tmp, ENOSPC);
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (int err = fsyncRetrying(fd.get())) return fail("could not flush " + tmp, err);
-  if (int err = fd.close()) return fail("could not close " + tmp, err);
+  if (int err = fsyncRetrying(fd.get())) return undo("could not flush " + tmp, err);
+  if (int err = fd.close()) return undo("could not close " + tmp, err);
   if (::rename(tmp.c_str(), file.c_str()) != 0) {
-    return fail("could not replace " + file.string(), errno);
+    return undo("could not replace " + file.string(), errno);
   }
 
   // Without this the rename itself may not survive a power cut.
@@ -170,10 +152,10 @@ std::string writeAtomically(const std::filesystem::path& file, std::string_view 
   do {
     d = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (d < 0 && errno == EINTR);
-  if (d < 0) return "could not open folder " + dirName + " to flush it: " + errnoText(errno);
+  if (d < 0) return fail("could not open folder " + dirName + " to flush it: " + errnoText(errno));
   Fd dirFd(d);
   int err = fsyncRetrying(dirFd.get());
-  if (err != 0 && err != EINVAL) return "could not flush folder " + dirName + ": " + errnoText(err);
+  if (err != 0 && err != EINVAL) return fail("could not flush folder " + dirName + ": " + errnoText(err));
   return {};
 }
 
@@ -198,46 +180,29 @@ void removeLeftTempFiles(const std::filesystem::path& file) {
 
 }  // namespace
 
-PrefsFileStore::PrefsFileStore(std::filesystem::path file, std::span<const KnownKey> known, WarningSink warn)
-    : SavedPrefs(file.string(), known, std::move(warn)), file_(std::move(file)) {
-  load();
+PrefsFile::PrefsFile(std::filesystem::path file) : file_(std::move(file)), where_(file_.string()) {
   removeLeftTempFiles(file_);
 }
 
-void PrefsFileStore::load() {
-  std::string text;
-  std::string why;
-  switch (readCapped(file_, text, why)) {
-    case ReadResult::Missing:
-      return;
-    case ReadResult::Unusable:
-      return putAside(why);
-    case ReadResult::Ok:
-      break;
-  }
-  if (auto bad = records().parse(text)) putAside(*bad);
-}
+Result<std::optional<std::string>> PrefsFile::read() { return readCapped(file_); }
 
-// Keeps the player's unusable file for a bug report instead of losing it.
-void PrefsFileStore::putAside(const std::string& why) {
-  std::string prefix = "warning: preferences file " + file_.string() + " " + why;
-  std::string base = file_.string() + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+Result<void> PrefsFile::write(std::string_view text) { return writeAtomically(file_, text); }
+
+// The file itself is moved, so `text` is not needed.
+PutAside PrefsFile::putAside(std::string_view why, std::optional<std::string_view>) {
+  std::string prefix = "warning: preferences file " + where_ + " " + std::string(why);
+  std::string base = where_ + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   int err = EEXIST;
   std::string target;
   for (int n = 0; n < 1000 && err == EEXIST; ++n) {
     target = n == 0 ? base : base + "-" + std::to_string(n);
-    err = renameNoReplace(file_.string(), target);
+    err = renameNoReplace(where_, target);
   }
-  if (err == 0) {
-    say(prefix + "; kept it aside as " + target + " and started from defaults");
-    return;
-  }
-  blockSaves("the unusable file there could not be moved aside (" + errnoText(err) + ")");
-  say(prefix + "; could not move it aside (" + errnoText(err) +
-      "), so started from defaults and will not save over it");
+  if (err == 0) return {prefix + "; kept it aside as " + target + " and started from defaults", std::nullopt};
+  return {prefix + "; could not move it aside (" + errnoText(err) +
+              "), so started from defaults and will not save over it",
+          "the unusable file there could not be moved aside (" + errnoText(err) + ")"};
 }
-
-std::string PrefsFileStore::write(const std::string& text) { return writeAtomically(file_, text); }
 
 std::filesystem::path defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");

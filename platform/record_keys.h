@@ -1,0 +1,27 @@
+#pragma once
+// The player's records: six keys, spelled as stored, each holding one kind of
+// value. No other key is used.
+#include <array>
+#include <string_view>
+
+namespace game::records {
+
+enum class RecordKind { Integer, Text };
+
+// A stored value of the wrong kind under one of these keys reads as absent;
+// keys the game does not know are kept untouched and written back on save.
+struct RecordKey {
+  std::string_view name;
+  RecordKind kind;
+};
+
+inline constexpr RecordKey kMuted{"MUTED", RecordKind::Integer};           // 1 when muted, else 0
+inline constexpr RecordKey kTierRecord{"hangisahne", RecordKind::Text};    // present once a tier's first level ran
+inline constexpr RecordKey kEasyScore{"skor", RecordKind::Integer};
+inline constexpr RecordKey kMediumScore{"skorb", RecordKind::Integer};
+inline constexpr RecordKey kHardScore{"skore", RecordKind::Integer};
+inline constexpr RecordKey kSoHardScore{"skora", RecordKind::Integer};
+
+inline constexpr std::array<RecordKey, 6> kAll{kMuted, kTierRecord, kEasyScore, kMediumScore, kHardScore, kSoHardScore};
+
+}  // namespace game::records
