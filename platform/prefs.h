@@ -1,6 +1,7 @@
 #pragma once
-// The key-value preference store the game keeps its records in. Records
-// survive scene changes and relaunches; writes are seen by every later read.
+// The key-value preference store the game keeps its records in (their keys
+// are in platform/record_keys.h). Records survive scene changes and
+// relaunches; writes are seen by every later read.
 #include <cstdint>
 #include <string_view>
 

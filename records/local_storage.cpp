@@ -15,7 +15,8 @@ PutAside LocalStorage::putAside(std::string_view why, std::optional<std::string_
     texts_.remove(key_);
     return {prefix + "; kept it aside as " + target + " and started from defaults", std::nullopt};
   }
-  return {prefix + "; could not keep it aside (" + kept.error() + "), so started from defaults and will not save over it",
+  return {prefix + "; could not keep it aside (" + kept.error() +
+              "), so started from defaults and will not save over it",
           "the unusable text there could not be kept aside"};
 }
 

@@ -3,6 +3,7 @@
 // and writes, for the records kept in memory.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,6 @@ class MapStorage final : public LocalStorage::Texts {
   Result<void> set(std::string_view key, std::string_view text) override {
     if (writeFails) return fail("QuotaExceededError");
     texts[std::string(key)] = std::string(text);
-    ++writes;
     return {};
   }
   bool has(std::string_view key) override { return texts.count(std::string(key)) != 0; }
@@ -31,7 +31,6 @@ class MapStorage final : public LocalStorage::Texts {
   std::map<std::string, std::string> texts;
   bool readFails = false;
   bool writeFails = false;
-  int writes = 0;
 };
 
 }  // namespace game::testing
