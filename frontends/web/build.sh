@@ -7,6 +7,5 @@ cd "$(dirname "$0")/../.."
 # Debian's emscripten finds its node modules here and must not fetch.
 export NODE_PATH=/usr/share/nodejs
 [[ -f build/web/site/tapsum.wasm ]] || echo "web: building the page in build/web/site" >&2
-./tools/quietly emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTAPSUM_TESTS=OFF \
-  -DTAPSUM_BENCH=OFF
-./tools/quietly cmake --build build/web
+./tools/quietly cmake --preset web
+./tools/quietly cmake --build --preset web

@@ -14,40 +14,52 @@ std::string value(const std::string& answer) { return answer.size() > 3 ? answer
 TEST(ConsoleEndToEnd, SolvesTheFirstEasyLevelAndContinues) {
   TempDir data;
   // First read the candidates the seed draws.
-  GameRun look = runGame({"--data-dir", data.path().string(), "--seed", "11", "--scene", "Scenes/EasyScene"},
-                         "frames 1\n"
-                         "text Canvas/Panel/Button1/rast1text\n"
-                         "text Canvas/Panel/Button5/rast5text\n"
-                         "text Canvas/Panel/Button7/rast7text\n"
-                         "text Canvas/Panel/Button11/rast11text\n"
-                         "text Canvas/Panel/Button17/rast17text\n");
+  ScriptRun look = runScript({"--data-dir", data.path().string(), "--seed", "11", "--scene", "Scenes/EasyScene"},
+                             {"frames 1",
+                              {"r1", "text Canvas/Panel/Button1/rast1text"},
+                              {"r5", "text Canvas/Panel/Button5/rast5text"},
+                              {"r7", "text Canvas/Panel/Button7/rast7text"},
+                              {"r11", "text Canvas/Panel/Button11/rast11text"},
+                              {"target", "text Canvas/Panel/Button17/rast17text"}});
   ASSERT_EQ(look.exitCode, 0) << look.errors;
-  ASSERT_EQ(look.lines.size(), 6u);
-  int r1 = std::stoi(value(look.lines[1])), r5 = std::stoi(value(look.lines[2]));
-  int r7 = std::stoi(value(look.lines[3])), r11 = std::stoi(value(look.lines[4]));
-  EXPECT_EQ(std::stoi(value(look.lines[5])), r1 * r5 + r11 - r7);
+  ASSERT_TRUE(look.answeredAll());
+  int r1 = std::stoi(value(look["r1"])), r5 = std::stoi(value(look["r5"]));
+  int r7 = std::stoi(value(look["r7"])), r11 = std::stoi(value(look["r11"]));
+  EXPECT_EQ(std::stoi(value(look["target"])), r1 * r5 + r11 - r7);
 
   // The same seed draws the same numbers: tap the solution and continue.
-  GameRun play = runGame({"--data-dir", data.path().string(), "--seed", "11", "--scene", "Scenes/EasyScene",
-                          "--script", "/dev/stdin"},
-                         "frames 1\n"
-                         "tap Canvas/Panel/Button1   # slot A\n"
-                         "tap Canvas/Panel/Button5\n"
-                         "tap Canvas/Panel/Button7\n"
-                         "tap Canvas/Panel/Button11\n"
-                         "frames 1\n"
-                         "text Canvas/Panel/Button18/rast18text\n"
-                         "shown Canvas/ContinuePanel\n"
-                         "wait 1.5\n"
-                         "shown Canvas/ContinuePanel\n"
-                         "tap Canvas/ContinuePanel/Continue\n"
-                         "scene\n"
-                         "pref skor\n"
-                         "quit\n");
+  ScriptRun play = runScript({"--data-dir", data.path().string(), "--seed", "11", "--scene", "Scenes/EasyScene",
+                              "--script", "/dev/stdin"},
+                             {{"start", "frames 1"},
+                              {"slot A", "tap Canvas/Panel/Button1   # slot A"},
+                              {"slot B", "tap Canvas/Panel/Button5"},
+                              {"slot C", "tap Canvas/Panel/Button7"},
+                              {"slot D", "tap Canvas/Panel/Button11"},
+                              {"after the taps", "frames 1"},
+                              {"result", "text Canvas/Panel/Button18/rast18text"},
+                              {"continue at once", "shown Canvas/ContinuePanel"},
+                              "wait 1.5",
+                              {"continue later", "shown Canvas/ContinuePanel"},
+                              "tap Canvas/ContinuePanel/Continue",
+                              "scene",
+                              "pref skor",
+                              "quit"});
   ASSERT_EQ(play.exitCode, 0) << play.errors;
-  std::vector<std::string> expected{"ok", "ok", "ok", "ok", "ok", "ok", "ok " + value(look.lines[5]),
-                                    "ok false", "ok", "ok true", "ok", "ok Scenes/EasyScene1", "ok 1", "ok"};
-  EXPECT_EQ(play.lines, expected);
+  expectAnswers(play, {{"start", "ok"},
+                       {"slot A", "ok"},
+                       {"slot B", "ok"},
+                       {"slot C", "ok"},
+                       {"slot D", "ok"},
+                       {"after the taps", "ok"},
+                       {"result", "ok " + value(look["target"])},
+                       {"continue at once", "ok false"},
+                       {"wait 1.5", "ok"},
+                       {"continue later", "ok true"},
+                       {"tap Canvas/ContinuePanel/Continue", "ok"},
+                       {"scene", "ok Scenes/EasyScene1"},
+                       {"pref skor", "ok 1"},
+                       {"quit", "ok"}});
+  EXPECT_TRUE(play.answeredAll());
   EXPECT_NE(readFile(data / "prefs.json").find("\"skor\": 1"), std::string::npos);
 }
 
@@ -55,66 +67,70 @@ TEST(ConsoleEndToEnd, SolvesTheFirstEasyLevelAndContinues) {
 // opens, with no frame between them.
 TEST(ConsoleEndToEnd, ATapRightAfterALoadReachesTheNewLevel) {
   TempDir data;
-  GameRun run = runGame({"--data-dir", data.path().string(), "--seed", "4", "--script", "/dev/stdin"},
-                        "frames 3\n"
-                        "tap Canvas/Medium\n"
-                        "tap " + kBoard + "1\n"
-                        "text " + kBoard + "1/rast1text\n"
-                        "text " + kBoard + "13/rast13text   # slot A\n"
-                        "scene\n");
+  ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", "4", "--script", "/dev/stdin"},
+                            {"frames 3",
+                             "tap Canvas/Medium",
+                             {"tap", "tap " + kBoard + "1"},
+                             {"candidate", "text " + kBoard + "1/rast1text"},
+                             {"slot A", "text " + kBoard + "13/rast13text   # slot A"},
+                             "scene"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  ASSERT_EQ(run.lines.size(), 6u);
-  EXPECT_NE(run.lines[3], "ok");
-  EXPECT_EQ(run.lines[4], run.lines[3]);
-  EXPECT_EQ(run.lines[5], "ok Scenes/MediumScene");
+  ASSERT_TRUE(run.answeredAll());
+  EXPECT_NE(run["candidate"], "ok");
+  EXPECT_EQ(run["slot A"], run["candidate"]);
+  EXPECT_EQ(run["scene"], "ok Scenes/MediumScene");
 }
 
 TEST(ConsoleEndToEnd, AnswersEveryCommandOnOneLine) {
   TempDir data;
-  GameRun run = runGame({"--data-dir", data.path().string(), "--seed", "3", "--scene", "Scenes/EasyScene"},
-                        "# a comment line\n"
-                        "\n"
-                        "pref hangisahne\n"
-                        "frames 1\n"
-                        "pref hangisahne\n"
-                        "speed Canvas/Correct\n"
-                        "fill Canvas/Wrong\n"
-                        "shown Canvas/Hint2Panel\n"
-                        "tap Canvas/Hint2Panel/Hint2\n"
-                        "tap Canvas/Nothing\n"
-                        "tap Canvas/Title\n"
-                        "text Canvas/Nothing\n"
-                        "frames x\n"
-                        "wait -1\n"
-                        "bogus\n"
-                        "controls\n");
+  ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", "3", "--scene", "Scenes/EasyScene"},
+                            {"# a comment line",
+                             "",
+                             {"record before the first frame", "pref hangisahne"},
+                             "frames 1",
+                             {"record", "pref hangisahne"},
+                             "speed Canvas/Correct",
+                             "fill Canvas/Wrong",
+                             "shown Canvas/Hint2Panel",
+                             "tap Canvas/Hint2Panel/Hint2",
+                             {"tap of nothing", "tap Canvas/Nothing"},
+                             "tap Canvas/Title",
+                             {"text of nothing", "text Canvas/Nothing"},
+                             "frames x",
+                             "wait -1",
+                             "bogus",
+                             "controls"});
   ASSERT_EQ(run.exitCode, 0) << "without --script errors do not stop the run";
-  ASSERT_EQ(run.lines.size(), 14u);
-  EXPECT_EQ(run.lines[0], "ok absent");
-  EXPECT_EQ(run.lines[1], "ok");
-  EXPECT_EQ(run.lines[2], "ok EasyScene");
-  EXPECT_EQ(run.lines[3], "ok 0");
-  EXPECT_EQ(run.lines[4], "ok 1");
-  EXPECT_EQ(run.lines[5], "ok false");
-  EXPECT_EQ(run.lines[6], "error Canvas/Hint2Panel/Hint2 is hidden");
-  EXPECT_EQ(run.lines[7], "error no object at Canvas/Nothing");
-  EXPECT_EQ(run.lines[8], "error Canvas/Title is not a control");
-  EXPECT_EQ(run.lines[9], "error no object at Canvas/Nothing");
-  EXPECT_EQ(run.lines[10].rfind("error frames needs", 0), 0u);
-  EXPECT_EQ(run.lines[11].rfind("error wait needs", 0), 0u);
-  EXPECT_EQ(run.lines[12], "error unknown command bogus");
-  EXPECT_NE(run.lines[13].find("Canvas/Panel/Button1=butontiklandi1"), std::string::npos);
-  EXPECT_NE(run.lines[13].find("Canvas/Hint1Panel/Hint1=ipucu1"), std::string::npos);
-  EXPECT_EQ(run.lines[13].find("Hint2"), std::string::npos) << "hidden controls are not listed";
+  // The comment and the blank line get no answer: one more answer would be
+  // a failure of runScript's.
+  ASSERT_TRUE(run.answeredAll());
+  expectAnswers(run, {{"record before the first frame", "ok absent"},
+                      {"frames 1", "ok"},
+                      {"record", "ok EasyScene"},
+                      {"speed Canvas/Correct", "ok 0"},
+                      {"fill Canvas/Wrong", "ok 1"},
+                      {"shown Canvas/Hint2Panel", "ok false"},
+                      {"tap Canvas/Hint2Panel/Hint2", "error Canvas/Hint2Panel/Hint2 is hidden"},
+                      {"tap of nothing", "error no object at Canvas/Nothing"},
+                      {"tap Canvas/Title", "error Canvas/Title is not a control"},
+                      {"text of nothing", "error no object at Canvas/Nothing"},
+                      {"bogus", "error unknown command bogus"}});
+  EXPECT_EQ(run["frames x"].rfind("error frames needs", 0), 0u);
+  EXPECT_EQ(run["wait -1"].rfind("error wait needs", 0), 0u);
+  const std::string controls = run["controls"];
+  EXPECT_NE(controls.find("Canvas/Panel/Button1=butontiklandi1"), std::string::npos);
+  EXPECT_NE(controls.find("Canvas/Hint1Panel/Hint1=ipucu1"), std::string::npos);
+  EXPECT_EQ(controls.find("Hint2"), std::string::npos) << "hidden controls are not listed";
 }
 
 TEST(ConsoleEndToEnd, AScriptStopsAtItsFirstError) {
   TempDir data;
-  GameRun run = runGame({"--data-dir", data.path().string(), "--scene", "Scenes/EasyScene", "--script",
-                         "/dev/stdin"},
-                        "frames 1\ntap Canvas/Nothing\nframes 1\n");
+  ScriptRun run = runScript({"--data-dir", data.path().string(), "--scene", "Scenes/EasyScene", "--script",
+                             "/dev/stdin"},
+                            {{"before", "frames 1"}, "tap Canvas/Nothing", {"after", "frames 1"}});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.lines, (std::vector<std::string>{"ok", "error no object at Canvas/Nothing"}));
+  expectAnswers(run,
+                {{"before", "ok"}, {"tap Canvas/Nothing", "error no object at Canvas/Nothing"}, {"after", kNoAnswer}});
 }
 
 TEST(ConsoleEndToEnd, BadStartsGiveOneLineAndNoRun) {
@@ -151,8 +167,8 @@ TEST(ConsoleEndToEnd, BadStartsGiveOneLineAndNoRun) {
 TEST(ConsoleEndToEnd, ABrokenSceneFileIsNamedAtLaunch) {
   TempDir scenes;
   scenes.write("Scenes/EasyScene.json", "{\"objects\": [ {\"path\": \"A\"} ");
-  GameRun run = runGame({"--scenes-dir", scenes.path().string(), "--data-dir", (scenes / "data").string(),
-                         "--scene", "Scenes/EasyScene"},
+  GameRun run = runGame({"--scenes-dir", scenes.path().string(), "--data-dir", (scenes / "data").string(), "--scene",
+                         "Scenes/EasyScene"},
                         "frames 1\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find("EasyScene.json: not valid JSON at line 1"), std::string::npos) << run.errors;
@@ -164,12 +180,12 @@ TEST(ConsoleEndToEnd, ASceneThatCannotBeLoadedEndsTheRunAsAFailure) {
   TempDir scenes;
   std::filesystem::copy(TAPSUM_SCENES_DIR, scenes.path(), std::filesystem::copy_options::recursive);
   std::filesystem::remove(scenes / "Scenes/Menu.json");
-  GameRun run = runGame({"--scenes-dir", scenes.path().string(), "--data-dir", (scenes / "data").string()},
-                        "frames 2\nscene\n");
+  ScriptRun run = runScript({"--scenes-dir", scenes.path().string(), "--data-dir", (scenes / "data").string()},
+                            {"frames 2", "scene"});
   EXPECT_EQ(run.exitCode, 1);
-  ASSERT_EQ(run.lines.size(), 2u);
-  EXPECT_NE(run.lines[0].find("error scene \"Scenes/Menu\": no scene file"), std::string::npos) << run.lines[0];
-  EXPECT_EQ(run.lines[1], "error no scene");
+  ASSERT_TRUE(run.answeredAll());
+  EXPECT_NE(run["frames 2"].find("error scene \"Scenes/Menu\": no scene file"), std::string::npos) << run["frames 2"];
+  EXPECT_EQ(run["scene"], "error no scene");
   EXPECT_NE(run.errors.find("Scenes/Menu"), std::string::npos) << run.errors;
 }
 

@@ -10,83 +10,81 @@ namespace {
 
 TEST(HintsEndToEnd, TwoVideoHintsSolveTheLevelAndContinueFollows) {
   TempDir data;
-  GameRun run = runGame({"--data-dir", data.path().string(), "--seed", "5", "--ads", "fill", "--scene",
-                         "Scenes/EasyScene"},
-                        "frames 1\n"
-                        "ads\n"
-                        "text Canvas/Panel/Button17/rast17text\n"
-                        "wait 1.2\n"
-                        "ads\n"
-                        "tap Canvas/Hint1Panel/Hint1\n"
-                        "ads\n"
-                        "tap Canvas/Panel/Button1\n"  // 2: under the video
-                        "ad-close\n"
-                        "ads\n"
-                        "wait 1.2\n"
-                        "ads\n"
-                        "shown Canvas/Hint1Panel\n"
-                        "tap Canvas/Hint2Panel/Hint2\n"
-                        "frames 1\n"
-                        "text Canvas/Panel/Button18/rast18text\n"
-                        "shown Canvas/ContinuePanel\n"
-                        "wait 1.5\n"
-                        "shown Canvas/ContinuePanel\n"
-                        "ad-close\n"
-                        "ad-close\n"
-                        "tap Canvas/ContinuePanel/Continue\n"
-                        "scene\n");
-  ASSERT_EQ(run.lines.size(), 23u) << run.errors;
-  const std::string target = run.lines[2];
+  ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", "5", "--ads", "fill", "--scene",
+                             "Scenes/EasyScene"},
+                            {"frames 1",
+                             {"ads at start", "ads"},
+                             {"target", "text Canvas/Panel/Button17/rast17text"},
+                             {"fill time", "wait 1.2"},
+                             {"ads filled", "ads"},
+                             "tap Canvas/Hint1Panel/Hint1",
+                             {"ads in the video", "ads"},
+                             {"tap under the video", "tap Canvas/Panel/Button1"},
+                             {"close the video", "ad-close"},
+                             {"ads after the video", "ads"},
+                             {"refill time", "wait 1.2"},
+                             {"ads refilled", "ads"},
+                             "shown Canvas/Hint1Panel",
+                             "tap Canvas/Hint2Panel/Hint2",
+                             {"after hint 2", "frames 1"},
+                             {"result", "text Canvas/Panel/Button18/rast18text"},
+                             {"continue at once", "shown Canvas/ContinuePanel"},
+                             "wait 1.5",
+                             {"continue later", "shown Canvas/ContinuePanel"},
+                             {"close an interstitial", "ad-close"},
+                             {"close with none showing", "ad-close"},
+                             "tap Canvas/ContinuePanel/Continue",
+                             "scene"});
+  ASSERT_TRUE(run.answeredAll()) << run.errors;
+  const std::string target = run["target"];
   ASSERT_EQ(target.rfind("ok ", 0), 0u);
-  const std::vector<std::string> expected{
-      "ok",
-      "ok banner=loading video=loading interstitials=1",
-      target,
-      "ok",
-      "ok banner=loaded video=loaded interstitials=1",
-      "ok",
-      "ok banner=loaded video=showing interstitials=1",
-      "error an advert is showing",
-      "ok",
-      "ok banner=loaded video=loading interstitials=1",
-      "ok",
-      "ok banner=loaded video=loaded interstitials=1",
-      "ok false",
-      "ok",
-      "ok",
-      target,
-      "ok false",
-      "ok",
-      "ok true",
-      "ok",
-      "error no advert is showing",
-      "ok",
-      "ok Scenes/EasyScene1",
-  };
-  EXPECT_EQ(run.lines, expected);
+  expectAnswers(run, {
+                         {"frames 1", "ok"},
+                         {"ads at start", "ok banner=loading video=loading interstitials=1"},
+                         {"fill time", "ok"},
+                         {"ads filled", "ok banner=loaded video=loaded interstitials=1"},
+                         {"tap Canvas/Hint1Panel/Hint1", "ok"},
+                         {"ads in the video", "ok banner=loaded video=showing interstitials=1"},
+                         {"tap under the video", "error an advert is showing"},
+                         {"close the video", "ok"},
+                         {"ads after the video", "ok banner=loaded video=loading interstitials=1"},
+                         {"refill time", "ok"},
+                         {"ads refilled", "ok banner=loaded video=loaded interstitials=1"},
+                         {"shown Canvas/Hint1Panel", "ok false"},
+                         {"tap Canvas/Hint2Panel/Hint2", "ok"},
+                         {"after hint 2", "ok"},
+                         {"result", target},
+                         {"continue at once", "ok false"},
+                         {"wait 1.5", "ok"},
+                         {"continue later", "ok true"},
+                         {"close an interstitial", "ok"},
+                         {"close with none showing", "error no advert is showing"},
+                         {"tap Canvas/ContinuePanel/Continue", "ok"},
+                         {"scene", "ok Scenes/EasyScene1"},
+                     });
   EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(HintsEndToEnd, WithNoFillAHintHidesItsPanelAndWritesNothing) {
   TempDir data;
-  GameRun run = runGame({"--data-dir", data.path().string(), "--ads", "nofill", "--scene", "Scenes/MediumScene 1"},
-                        "frames 1\n"
-                        "text Canvas/Panel/Button13/rast13text\n"
-                        "wait 5\n"
-                        "ads\n"
-                        "tap Canvas/Hint1Panel/Hint1\n"
-                        "shown Canvas/Hint1Panel\n"
-                        "shown Canvas/Hint2Panel\n"
-                        "text Canvas/Panel/Button13/rast13text\n"
-                        "ads\n");
+  ScriptRun run = runScript({"--data-dir", data.path().string(), "--ads", "nofill", "--scene", "Scenes/MediumScene 1"},
+                            {"frames 1",
+                             {"slot A", "text Canvas/Panel/Button13/rast13text"},
+                             "wait 5",
+                             {"ads before", "ads"},
+                             "tap Canvas/Hint1Panel/Hint1",
+                             "shown Canvas/Hint1Panel",
+                             "shown Canvas/Hint2Panel",
+                             {"slot A after", "text Canvas/Panel/Button13/rast13text"},
+                             {"ads after", "ads"}});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  ASSERT_EQ(run.lines.size(), 9u);
-  EXPECT_EQ(run.lines[3], "ok banner=failed video=failed interstitials=1");
-  EXPECT_EQ(run.lines[4], "ok");
-  EXPECT_EQ(run.lines[5], "ok false");
-  EXPECT_EQ(run.lines[6], "ok false");
-  EXPECT_EQ(run.lines[7], run.lines[1]) << "slot A as it was";
-  EXPECT_EQ(run.lines[8], run.lines[3]) << "no video was shown";
+  ASSERT_TRUE(run.answeredAll());
+  expectAnswers(run, {{"ads before", "ok banner=failed video=failed interstitials=1"},
+                      {"tap Canvas/Hint1Panel/Hint1", "ok"},
+                      {"shown Canvas/Hint1Panel", "ok false"},
+                      {"shown Canvas/Hint2Panel", "ok false"}});
+  EXPECT_EQ(run["slot A after"], run["slot A"]) << "slot A as it was";
+  EXPECT_EQ(run["ads after"], run["ads before"]) << "no video was shown";
 }
 
 }  // namespace

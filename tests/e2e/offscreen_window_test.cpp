@@ -80,9 +80,9 @@ class OffscreenWindow : public ::testing::Test {
   }
 
   std::unique_ptr<GameProcess> start(const std::string& scene, const std::string& seed = "11") {
-    return std::make_unique<GameProcess>(
-        std::vector<std::string>{"--data-dir", (data_ / "d").string(), "--seed", seed, "--scene", scene},
-        "--offscreen");
+    return std::make_unique<GameProcess>(std::vector<std::string>{"--data-dir", (data_ / "d").string(), "--seed", seed,
+                                                                  "--scene", scene},
+                                         "--offscreen");
   }
 
   // Rectangles as the scene files lay them out.
@@ -248,7 +248,8 @@ TEST_F(OffscreenWindow, AClickUsesTheControlUnderItAndNothingElse) {
   ASSERT_EQ(game->ask("frames 1"), "ok");
   auto slots = [&] {
     std::vector<std::string> texts;
-    for (int n = 13; n <= 16; ++n) texts.push_back(game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text"));
+    for (int n = 13; n <= 16; ++n)
+      texts.push_back(game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text"));
     return texts;
   };
   std::vector<std::string> before = slots();
@@ -309,10 +310,12 @@ TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
 
   std::string candidate = value(game->ask("text " + kButton + "1/rast1text"));
   std::string slotsBefore;
-  for (int n = 13; n <= 16; ++n) slotsBefore += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
+  for (int n = 13; n <= 16; ++n)
+    slotsBefore += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
   EXPECT_EQ(game->ask("key enter"), at);
   std::string slotsAfter;
-  for (int n = 13; n <= 16; ++n) slotsAfter += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
+  for (int n = 13; n <= 16; ++n)
+    slotsAfter += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
   EXPECT_NE(slotsAfter, slotsBefore);
   EXPECT_NE(slotsAfter.find("ok " + candidate + ";"), std::string::npos);
 
@@ -433,8 +436,8 @@ TEST_F(OffscreenWindow, TheWindowOpensOnTheMenuAndItsCloseEndsTheGame) {
   PngImage image;
   image.width = rgba->w, image.height = rgba->h;
   for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    image.rgba.insert(image.rgba.end(), row, row + rgba->w * 4);
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    image.rgba.insert(image.rgba.end(), row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4);
   }
   SDL_FreeSurface(rgba);
   // The Easy button's green face, where the menu lays it out.
@@ -476,8 +479,7 @@ TEST_F(OffscreenWindow, HelpListsEveryFlagAndBadWindowFlagsAreNamed) {
 }
 
 TEST_F(OffscreenWindow, APictureOfAnySizeKeepsTheCanvasAspectWithBars) {
-  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "1", "--scene", "Scenes/Menu", "--size",
-                    "720x640"},
+  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "1", "--scene", "Scenes/Menu", "--size", "720x640"},
                    "--offscreen");
   ASSERT_EQ(game.ask("frames 1"), "ok");
   auto file = data_ / "wide.png";

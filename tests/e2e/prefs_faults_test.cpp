@@ -77,10 +77,11 @@ TEST(PrefsFaultsEndToEnd, KilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
 
   // A last launch reads the final file, sweeps the killed save's temp file
   // and quits cleanly.
-  GameRun last = runGame({"--data-dir", data.path().string(), "--seed", "1"}, "frames 3\nscene\nquit\n");
+  ScriptRun last = runScript({"--data-dir", data.path().string(), "--seed", "1"}, {"frames 3", "scene", "quit"});
   EXPECT_EQ(last.exitCode, 0);
   EXPECT_EQ(last.errors, "");
-  EXPECT_EQ(last.lines, (std::vector<std::string>{"ok", "ok Scenes/Menu", "ok"}));
+  expectAnswers(last, {{"frames 3", "ok"}, {"scene", "ok Scenes/Menu"}, {"quit", "ok"}});
+  EXPECT_TRUE(last.answeredAll());
   EXPECT_EQ(namesIn(data.path()), std::vector<std::string>{"prefs.json"});
   const Json final = Json::parse(readFile(data / "prefs.json"), nullptr, false);
   EXPECT_TRUE(final == kSoundOn || final == kMuted) << final;
@@ -93,10 +94,16 @@ TEST(PrefsFaultsEndToEnd, ATornFileIsKeptAsideWithOneWarningAndTheGamePlaysFromD
   TempDir data;
   const std::string torn = R"({"MUTED": 1, "skor": 4)";
   data.write("prefs.json", torn);
-  GameRun run = runGame({"--data-dir", data.path().string(), "--seed", "1"},
-                        "frames 3\npref MUTED\npref skor\ntap Canvas/Mute\nframes 1\nquit\n");
+  ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", "1"},
+                            {"frames 3", "pref MUTED", "pref skor", "tap Canvas/Mute", "frames 1", "quit"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.lines, (std::vector<std::string>{"ok", "ok absent", "ok absent", "ok", "ok", "ok"}));
+  expectAnswers(run, {{"frames 3", "ok"},
+                      {"pref MUTED", "ok absent"},
+                      {"pref skor", "ok absent"},
+                      {"tap Canvas/Mute", "ok"},
+                      {"frames 1", "ok"},
+                      {"quit", "ok"}});
+  EXPECT_TRUE(run.answeredAll());
 
   std::vector<std::string> names = namesIn(data.path());
   ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
@@ -133,40 +140,53 @@ class UnwritableDataFolder : public ::testing::TestWithParam<Unwritable> {};
 TEST_P(UnwritableDataFolder, WarnsOnceAndPlaysOnWithTheRecordsInMemory) {
   const Unwritable& c = GetParam();
   TempDir data, io;
-  const std::string probe = "unshare -m mount -t tmpfs tapsum-probe " + shellQuote(data.path().string()) + " 2>/dev/null";
+  const std::string probe = "unshare -m mount -t tmpfs tapsum-probe " + shellQuote(data.path().string()) +
+                            " 2>/dev/null";
   if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "needs root for mounts in a namespace of the game's own";
   const fs::path seed = io.write("seed.json", kSoundOn.dump(2));
   if (c.seeded) fs::copy_file(seed, data / "prefs.json");
   const fs::path dir = data / c.sub;
   // After the game: what the folder holds as the game left it.
   io.write("wrap.sh", "set -e\nDATA=" + shellQuote(data.path().string()) + "\nSEED=" + shellQuote(seed.string()) +
-                          "\n" + c.prologue + "\nset +e\n\"$@\"\nstatus=$?\nls -A " + shellQuote(dir.string()) +
-                          " > " + shellQuote((io / "listing").string()) + " 2>/dev/null\ncat " +
+                          "\n" + c.prologue + "\nset +e\n\"$@\"\nstatus=$?\nls -A " + shellQuote(dir.string()) + " > " +
+                          shellQuote((io / "listing").string()) + " 2>/dev/null\ncat " +
                           shellQuote((dir / "prefs.json").string()) + " > " + shellQuote((io / "after").string()) +
                           " 2>/dev/null\nexit $status\n");
 
-  GameRun run = runGame({"--data-dir", dir.string(), "--seed", "1"},
-                        "frames 3\n"
-                        "pref MUTED\n"
-                        "tap Canvas/Mute\n"
-                        "frames 1\n"  // its save fails: the one warning
-                        "pref MUTED\n"
-                        "tap Canvas/Unmute\n"
-                        "frames 1\n"
-                        "tap Canvas/Mute\n"
-                        "frames 1\n"
-                        "tap Canvas/Medium\n"
-                        "frames 2\n"
-                        "scene\n"
-                        "pref MUTED\n"
-                        "pref eski_surum\n"
-                        "quit\n",
-                        {"unshare", "-m", "sh", (io / "wrap.sh").string()});
+  ScriptRun run = runScript({"--data-dir", dir.string(), "--seed", "1"},
+                            {"frames 3",
+                             {"record at launch", "pref MUTED"},
+                             "tap Canvas/Mute",
+                             {"the failed save", "frames 1"},  // the one warning
+                             {"record in memory", "pref MUTED"},
+                             "tap Canvas/Unmute",
+                             {"second save", "frames 1"},
+                             {"mute again", "tap Canvas/Mute"},
+                             {"third save", "frames 1"},
+                             "tap Canvas/Medium",
+                             "frames 2",
+                             "scene",
+                             {"record in the level", "pref MUTED"},
+                             "pref eski_surum",
+                             "quit"},
+                            {"unshare", "-m", "sh", (io / "wrap.sh").string()});
 
-  EXPECT_EQ(run.lines, (std::vector<std::string>{"ok", c.seeded ? "ok 0" : "ok absent", "ok", "ok", "ok 1", "ok",
-                                                 "ok", "ok", "ok", "ok", "ok", "ok Scenes/MediumScene", "ok 1",
-                                                 c.seeded ? "ok kept from an older version" : "ok absent", "ok"}))
-      << run.errors;
+  expectAnswers(run, {{"frames 3", "ok"},
+                      {"record at launch", c.seeded ? "ok 0" : "ok absent"},
+                      {"tap Canvas/Mute", "ok"},
+                      {"the failed save", "ok"},
+                      {"record in memory", "ok 1"},
+                      {"tap Canvas/Unmute", "ok"},
+                      {"second save", "ok"},
+                      {"mute again", "ok"},
+                      {"third save", "ok"},
+                      {"tap Canvas/Medium", "ok"},
+                      {"frames 2", "ok"},
+                      {"scene", "ok Scenes/MediumScene"},
+                      {"record in the level", "ok 1"},
+                      {"pref eski_surum", c.seeded ? "ok kept from an older version" : "ok absent"},
+                      {"quit", "ok"}});
+  EXPECT_TRUE(run.answeredAll()) << run.errors;
   const std::string file = (dir / "prefs.json").string();
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   EXPECT_EQ(run.errors.rfind("warning: could not save preferences to " + file + " (", 0), 0u) << run.errors;

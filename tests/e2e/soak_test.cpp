@@ -59,8 +59,8 @@ TEST(Soak, RandomTapsOverEverySceneNeitherCrashNorGrow) {
   // The records are saved on every change: on a memory-backed folder when
   // there is one, so the run measures the game and not the disk.
   TempDir data(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "");
-  Options options = parseOptions({"--headless", "--seed", std::to_string(kSeed), "--data-dir", data.path().string(),
-                                  "--scene", "Scenes/Menu"});
+  Options options = parseOptions(
+      {"--headless", "--seed", std::to_string(kSeed), "--data-dir", data.path().string(), "--scene", "Scenes/Menu"});
   std::vector<std::string> warnings;
   GameSession session(options, [&](std::string_view w) { warnings.emplace_back(w); });
   session.openFirstScene();
@@ -122,7 +122,7 @@ TEST(Soak, RandomTapsOverEverySceneNeitherCrashNorGrow) {
 
   EXPECT_TRUE(warnings.empty()) << warnings.front();
   // A leak of a few bytes a frame shows well past this over any run here.
-  constexpr std::size_t kSlack = 64 * 1024;
+  constexpr std::size_t kSlack = std::size_t{64} * 1024;
   EXPECT_LE(largest, measuredFrom + kSlack) << "the live heap grew from " << measuredFrom << " to " << largest;
   std::printf(
       "soak: %lld frames, %lld taps (%lld closed an advert), %lld scene loads by taps into %zu of the %zu scenes, "

@@ -19,7 +19,7 @@ class GameProcess {
  public:
   // `args` follow `mode` (--headless, or --offscreen); standard error goes to
   // a file of the test's.
-  explicit GameProcess(const std::vector<std::string>& args, std::string mode = "--headless") {
+  explicit GameProcess(const std::vector<std::string>& args, const std::string& mode = "--headless") {
     ::signal(SIGPIPE, SIG_IGN);  // a game that died answers "", it does not kill the test
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -35,6 +35,7 @@ class GameProcess {
       std::vector<std::string> all{TAPSUM_GAME_BINARY, mode};
       all.insert(all.end(), args.begin(), args.end());
       std::vector<char*> argv;
+      argv.reserve(all.size() + 1);
       for (auto& a : all) argv.push_back(a.data());
       argv.push_back(nullptr);
       ::execv(argv[0], argv.data());
