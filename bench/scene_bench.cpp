@@ -18,7 +18,7 @@ void BM_SceneLoadFromTemplate(benchmark::State& state, const char* scene) {
   auto session = bench::openSession(data, scene);
   game::Runtime& runtime = session->runtime();
   long long before = bench::allocations.load();
-  for (auto _ : state) runtime.open(scene);
+  for (auto _ : state) benchmark::DoNotOptimize(runtime.open(scene));
   bench::reportAllocations(state, before);
   state.SetLabel("goal 50us");
 }
@@ -50,8 +50,11 @@ void BM_SceneParse(benchmark::State& state, const char* scene) {
   }
   // Every piece parsed again each time, as a scene read on its own does.
   game::PieceObjects parsed;
-  game::PieceReader readPiece = [&](const std::string& piece) -> const game::PieceObjects& {
-    return parsed = game::parsePiece(pieces.at(piece), piece);
+  game::PieceReader readPiece = [&](const std::string& piece) -> game::Result<const game::PieceObjects*> {
+    game::Result<game::PieceObjects> read = game::parsePiece(pieces.at(piece), piece);
+    if (!read) return game::fail(read.error());
+    parsed = std::move(read).value();
+    return &parsed;
   };
   for (auto _ : state) benchmark::DoNotOptimize(game::parseScene(text, scene, file, readPiece));
   state.SetLabel("goal 1ms");

@@ -6,7 +6,6 @@
 
 #include "platform/settings.h"
 #include "platform/warnings.h"
-#include "engine/scene_error.h"
 
 namespace game {
 
@@ -25,20 +24,27 @@ Runtime::~Runtime() {
   scene_.reset();
 }
 
-void Runtime::open(std::string_view path) {
-  const SceneTemplate& source = catalogue_.get(path);
+Result<void> Runtime::open(std::string_view path) {
+  Result<const SceneTemplate*> source = catalogue_.get(path);
+  if (!source) return fail(source.error());
   calls_.clear();
   pendingLoad_.reset();
   // The old scene goes before the new one is built, as a load replaces it.
   scene_.reset();
   started_.clear();
-  scene_ = std::make_unique<Scene>(source, *this, registry_, services_.audio);
+  Result<std::unique_ptr<Scene>> built = Scene::build(**source, *this, registry_, services_.audio);
+  if (!built) return fail(built.error());
+  scene_ = std::move(built).value();
   started_.assign(scene_->components().size(), false);
+  return {};
 }
 
-void Runtime::check(std::string_view path) {
-  const SceneTemplate& source = catalogue_.get(path);
-  Scene trial(source, *this, registry_, services_.audio);
+Result<void> Runtime::check(std::string_view path) {
+  Result<const SceneTemplate*> source = catalogue_.get(path);
+  if (!source) return fail(source.error());
+  Result<std::unique_ptr<Scene>> trial = Scene::build(**source, *this, registry_, services_.audio);
+  if (!trial) return fail(trial.error());
+  return {};
 }
 
 AdSdk& Runtime::ads() {
@@ -103,10 +109,8 @@ void Runtime::finishStep() {
   if (afterStep_) afterStep_();
   if (!pendingLoad_) return;
   std::string path = std::move(*pendingLoad_);
-  try {
-    open(path);
-  } catch (const SceneError& e) {
-    fatal_ = e.what();
+  if (Result<void> opened = open(path); !opened) {
+    fatal_ = opened.error();
     scene_.reset();
   }
 }

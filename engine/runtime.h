@@ -18,6 +18,7 @@
 
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "platform/result.h"
 #include "engine/scene.h"
 #include "engine/scene_catalogue.h"
 
@@ -37,12 +38,13 @@ class Runtime final : public Engine {
   Runtime(SceneCatalogue& catalogue, const ComponentRegistry& registry, Services services);
   ~Runtime() override;
 
-  // Builds the scene at `path` now, replacing any current one. Throws
-  // SceneError when the scene cannot be built.
-  void open(std::string_view path);
+  // Builds the scene at `path` now, replacing any current one, or says why
+  // the scene cannot be built (then a scene that could not be read stays,
+  // and one whose contract failed leaves no scene).
+  Result<void> open(std::string_view path);
   // Builds the scene at `path` once and throws it away: checks the file and
   // every component's contract without starting anything.
-  void check(std::string_view path);
+  Result<void> check(std::string_view path);
 
   // Advances game time by `seconds` and runs one frame.
   void frame(double seconds);

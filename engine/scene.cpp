@@ -3,9 +3,6 @@
 #include "platform/audio.h"
 #include "platform/component_registry.h"
 #include "platform/scene_binder.h"
-#include "engine/scene_error.h"
-
-#include <set>
 
 namespace game {
 
@@ -30,40 +27,43 @@ namespace {
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+// Thrown while the scene is built, and turned into the failed Result of
+// Scene::build; it never leaves this file.
+struct BuildProblem {
+  std::string message;
+};
+
 // Reads one component's fields while the scene is built. Every field the
 // scene gives must be read by the component, so a misspelt field fails too.
 class FieldBinder final : public SceneBinder {
  public:
-  FieldBinder(const Scene& scene, const ObjectDef& owner, const ComponentDef& def, Component& component)
-      : scene_(scene), owner_(owner), def_(def), component_(component) {}
+  FieldBinder(Scene& scene, const ObjectDef& owner, const ComponentDef& def, Component& component)
+      : scene_(scene), owner_(owner), def_(def), component_(component), used_(def.fields.size(), false) {}
 
   GameObject* object(std::string_view field, bool required) override {
-    const nlohmann::json* value = take(field);
+    const FieldValue* value = take(field);
     if (!value) {
       if (required) fail("field " + std::string(field) + " is not set");
       return nullptr;
     }
-    if (!value->is_string()) fail("field " + std::string(field) + " must be the path of an object");
-    const std::string& path = value->get_ref<const std::string&>();
-    SceneObject* target = scene_.object(path);
-    if (!target) fail("field " + std::string(field) + ": no object at path " + inQuotes(path));
+    if (value->kind != FieldValue::Kind::Text) fail("field " + std::string(field) + " must be the path of an object");
+    SceneObject* target = scene_.object(value->text);
+    if (!target) fail("field " + std::string(field) + ": no object at path " + inQuotes(value->text));
     return target;
   }
 
   std::optional<std::int32_t> integer(std::string_view field) override {
-    const nlohmann::json* value = take(field);
+    const FieldValue* value = take(field);
     if (!value) return std::nullopt;
-    if (!value->is_number_integer() || *value < INT32_MIN || *value > INT32_MAX) {
-      fail("field " + std::string(field) + " must be a 32-bit integer");
-    }
-    return value->get<std::int32_t>();
+    if (value->kind != FieldValue::Kind::Integer) fail("field " + std::string(field) + " must be a 32-bit integer");
+    return value->integer;
   }
 
   std::optional<std::string> string(std::string_view field) override {
-    const nlohmann::json* value = take(field);
+    const FieldValue* value = take(field);
     if (!value) return std::nullopt;
-    if (!value->is_string()) fail("field " + std::string(field) + " must be a text");
-    return value->get<std::string>();
+    if (value->kind != FieldValue::Kind::Text) fail("field " + std::string(field) + " must be a text");
+    return value->text;
   }
 
   void expectShownText(std::string_view path) override {
@@ -78,7 +78,7 @@ class FieldBinder final : public SceneBinder {
   }
 
   void expectNamedComponent(std::string_view name, std::string_view componentType) override {
-    SceneObject* target = scene_.shownByName(name);
+    const SceneObject* target = scene_.shownByName(name);
     if (!target) fail("needs a shown object named " + inQuotes(name));
     for (const ComponentDef& c : target->def().components) {
       if (c.type == componentType) return;
@@ -91,13 +91,13 @@ class FieldBinder final : public SceneBinder {
   }
 
   [[noreturn]] void fail(std::string_view message) override {
-    throw SceneError(owner_.source + ": object " + inQuotes(owner_.path) + ": component " + def_.type + ": " +
-                     std::string(message));
+    throw BuildProblem{owner_.source + ": object " + inQuotes(owner_.path) + ": component " + def_.type + ": " +
+                       std::string(message)};
   }
 
   void finish() {
-    for (auto it = def_.fields.begin(); it != def_.fields.end(); ++it) {
-      if (!used_.count(it.key())) fail("unknown field " + it.key());
+    for (std::size_t i = 0; i < def_.fields.size(); ++i) {
+      if (!used_[i]) fail("unknown field " + def_.fields[i].name);
     }
   }
 
@@ -108,7 +108,7 @@ class FieldBinder final : public SceneBinder {
         if (!anyControlCalls(handler)) fail("needs a control that calls " + handler);
         continue;
       }
-      SceneObject* control = scene_.object(path);
+      const SceneObject* control = scene_.object(path);
       if (!control) fail("needs a control at path " + inQuotes(path) + ", and the scene has no such object");
       bool bound = false;
       for (const TapBinding& b : control->taps()) {
@@ -137,23 +137,35 @@ class FieldBinder final : public SceneBinder {
     return false;
   }
 
-  const nlohmann::json* take(std::string_view field) {
-    std::string key(field);
-    used_.insert(key);
-    auto it = def_.fields.find(key);
-    return it == def_.fields.end() ? nullptr : &*it;
+  const FieldValue* take(std::string_view field) {
+    for (std::size_t i = 0; i < def_.fields.size(); ++i) {
+      if (def_.fields[i].name == field) {
+        used_[i] = true;
+        return &def_.fields[i].value;
+      }
+    }
+    return nullptr;
   }
 
-  const Scene& scene_;
+  Scene& scene_;
   const ObjectDef& owner_;
   const ComponentDef& def_;
   Component& component_;
-  std::set<std::string> used_;
+  std::vector<bool> used_;  // by index into def_.fields
   std::vector<std::pair<std::string, std::string>> bindings_;
   std::vector<std::pair<std::string, std::string>> forbidden_;
 };
 
 }  // namespace
+
+Result<std::unique_ptr<Scene>> Scene::build(const SceneTemplate& scene, Engine& engine,
+                                            const ComponentRegistry& registry, AudioSystem& audio) {
+  try {
+    return std::unique_ptr<Scene>(new Scene(scene, engine, registry, audio));
+  } catch (const BuildProblem& problem) {
+    return fail(problem.message);
+  }
+}
 
 Scene::Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry& registry, AudioSystem& audio)
     : template_(scene) {
@@ -177,8 +189,8 @@ Scene::Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry
     for (const ComponentDef& c : object->def().components) {
       const ComponentRegistry::Factory* factory = registry.find(c.type);
       if (!factory) {
-        throw SceneError(object->def().source + ": object " + inQuotes(object->path()) + ": no component type " +
-                         inQuotes(c.type));
+        throw BuildProblem{object->def().source + ": object " + inQuotes(object->path()) + ": no component type " +
+                           inQuotes(c.type)};
       }
       components_.push_back((*factory)(ComponentContext{engine, *object}));
       object->components_.push_back(components_.back().get());
@@ -201,15 +213,15 @@ Scene::Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry
       for (const auto& component : components_) {
         if (const HandlerEntry* entry = component->findHandler(name)) {
           if (found.handler) {
-            throw SceneError(object->def().source + ": object " + inQuotes(object->path()) + ": handler " +
-                             inQuotes(name) + " is published by more than one component");
+            throw BuildProblem{object->def().source + ": object " + inQuotes(object->path()) + ": handler " +
+                               inQuotes(name) + " is published by more than one component"};
           }
           found = {component.get(), entry};
         }
       }
       if (!found.handler) {
-        throw SceneError(object->def().source + ": object " + inQuotes(object->path()) + ": no component of the scene has a handler " +
-                         inQuotes(name));
+        throw BuildProblem{object->def().source + ": object " + inQuotes(object->path()) +
+                           ": no component of the scene has a handler " + inQuotes(name)};
       }
       object->taps_.push_back(found);
     }
@@ -222,16 +234,22 @@ Scene::~Scene() {
   while (!components_.empty()) components_.pop_back();
 }
 
-SceneObject* Scene::object(std::string_view path) const {
+SceneObject* Scene::object(std::string_view path) {
   auto it = byPath_.find(path);
   return it == byPath_.end() ? nullptr : it->second;
 }
 
-SceneObject* Scene::shownByName(std::string_view name) const {
+const SceneObject* Scene::object(std::string_view path) const { return const_cast<Scene*>(this)->object(path); }
+
+SceneObject* Scene::shownByName(std::string_view name) {
   for (const auto& object : objects_) {
     if (object->name() == name && object->shownInTree()) return object.get();
   }
   return nullptr;
+}
+
+const SceneObject* Scene::shownByName(std::string_view name) const {
+  return const_cast<Scene*>(this)->shownByName(name);
 }
 
 }  // namespace game

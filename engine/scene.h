@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/ui.h"
 #include "engine/scene_template.h"
 
@@ -80,13 +81,15 @@ class SceneObject final : public GameObject {
   Image* image() override { return image_ ? &*image_ : nullptr; }
   Animator* animator() override { return animator_ ? &*animator_ : nullptr; }
   SoundSource* sound() override { return sound_ ? &*sound_ : nullptr; }
-  std::span<Component* const> components() const override { return components_; }
+  std::span<Component* const> components() override { return components_; }
 
   const ObjectDef& def() const { return def_; }
-  SceneObject* parent() const { return parent_; }
+  SceneObject* parent() { return parent_; }
+  const SceneObject* parent() const { return parent_; }
   const TextPart* textPart() const { return text_ ? &*text_ : nullptr; }
   const ImagePart* imagePart() const { return image_ ? &*image_ : nullptr; }
   AnimatorPart* animatorPart() { return animator_ ? &*animator_ : nullptr; }
+  const AnimatorPart* animatorPart() const { return animator_ ? &*animator_ : nullptr; }
   const std::vector<TapBinding>& taps() const { return taps_; }
   bool isControl() const { return !taps_.empty(); }
 
@@ -106,9 +109,10 @@ class SceneObject final : public GameObject {
 class Scene {
  public:
   // Builds the scene from its template: objects, components (bound to their
-  // fields) and tap bindings, and checks every component's contract. Throws
-  // SceneError naming the file, the object and what is missing.
-  Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry& registry, AudioSystem& audio);
+  // fields) and tap bindings, and checks every component's contract. Fails
+  // with one line naming the file, the object and what is missing.
+  static Result<std::unique_ptr<Scene>> build(const SceneTemplate& scene, Engine& engine,
+                                              const ComponentRegistry& registry, AudioSystem& audio);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -116,14 +120,18 @@ class Scene {
   std::string_view path() const { return template_.scenePath; }
 
   // Any object by hierarchy path, shown or not.
-  SceneObject* object(std::string_view path) const;
+  SceneObject* object(std::string_view path);
+  const SceneObject* object(std::string_view path) const;
   // A shown object by name: the first in scene order.
-  SceneObject* shownByName(std::string_view name) const;
+  SceneObject* shownByName(std::string_view name);
+  const SceneObject* shownByName(std::string_view name) const;
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
   // Components in scene order.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
+  Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry& registry, AudioSystem& audio);
+
   const SceneTemplate& template_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::unordered_map<std::string_view, SceneObject*> byPath_;

@@ -8,10 +8,12 @@ namespace game {
 
 SceneCatalogue::SceneCatalogue(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-const SceneTemplate& SceneCatalogue::get(std::string_view scenePath) {
-  if (auto it = cache_.find(scenePath); it != cache_.end()) return *it->second;
-  auto scene = std::make_unique<SceneTemplate>(readSceneFile(dir_, scenePath, &pieces_));
-  return *cache_.emplace(std::string(scenePath), std::move(scene)).first->second;
+Result<const SceneTemplate*> SceneCatalogue::get(std::string_view scenePath) {
+  if (auto it = cache_.find(scenePath); it != cache_.end()) return it->second.get();
+  Result<SceneTemplate> read = readSceneFile(dir_, scenePath, &pieces_);
+  if (!read) return fail(read.error());
+  auto scene = std::make_unique<SceneTemplate>(std::move(read).value());
+  return cache_.emplace(std::string(scenePath), std::move(scene)).first->second.get();
 }
 
 std::vector<std::string> SceneCatalogue::scenePaths() const {

@@ -9,6 +9,7 @@
 
 #include "engine/scene_file.h"
 #include "engine/scene_template.h"
+#include "platform/result.h"
 
 namespace game {
 
@@ -16,9 +17,10 @@ class SceneCatalogue {
  public:
   explicit SceneCatalogue(std::filesystem::path dir);
 
-  // The template of the scene at `scenePath`, read on first use. Throws
-  // SceneError for a missing or broken file.
-  const SceneTemplate& get(std::string_view scenePath);
+  // The template of the scene at `scenePath`, read on first use, or why a
+  // missing or broken file gives none. A broken file is read again at the
+  // next call.
+  Result<const SceneTemplate*> get(std::string_view scenePath);
   // Every scene path the folder holds under "Scenes/", sorted.
   std::vector<std::string> scenePaths() const;
   const std::filesystem::path& dir() const { return dir_; }

@@ -1,12 +1,14 @@
 #include "engine/scene_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 #include <unordered_map>
 
-#include "engine/scene_error.h"
+#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -18,7 +20,22 @@ constexpr std::uintmax_t kMaxSceneFileBytes = 4u << 20;
 // Canvas points; the canvas is 360x640.
 constexpr int kMaxRectValue = 10000;
 
-[[noreturn]] void fail(const std::string& file, const std::string& what) { throw SceneError(file + ": " + what); }
+// Thrown while a file is walked, and turned into the failed Result at the
+// public functions below; it never leaves this file.
+struct FileProblem {
+  std::string message;
+};
+
+[[noreturn]] void fail(const std::string& file, const std::string& what) { throw FileProblem{file + ": " + what}; }
+
+template <typename F>
+Result<std::invoke_result_t<F>> caught(F&& walk) {
+  try {
+    return walk();
+  } catch (const FileProblem& problem) {
+    return game::fail(problem.message);
+  }
+}
 
 // Built by appending: the chained operator+ form trips a false -Wrestrict
 // in g++ 12 at -O3.
@@ -128,6 +145,20 @@ class ObjectReader {
   std::vector<std::string_view> seen_;
 };
 
+// Components read paths, texts and 32-bit integers; anything else is kept
+// only as such, for the component to refuse by field name.
+FieldValue fieldValue(const json& v) {
+  FieldValue out;
+  if (v.is_string()) {
+    out.kind = FieldValue::Kind::Text;
+    out.text = v.get<std::string>();
+  } else if (v.is_number_integer() && !(v < INT32_MIN || v > INT32_MAX)) {
+    out.kind = FieldValue::Kind::Integer;
+    out.integer = v.get<std::int32_t>();
+  }
+  return out;
+}
+
 Look readLook(const std::string& file, const json& value, const std::string& where) {
   ObjectReader r(file, value, where + ": look");
   Look look;
@@ -161,7 +192,7 @@ ObjectDef readObject(const std::string& file, const json& value, std::size_t ind
   def.path = r.string("path", true);
   where = "object " + inQuotes(def.path);
   ObjectReader named(file, value, where);  // same checks, messages naming the path
-  if (std::string bad = checkScenePath(def.path); !bad.empty()) named.error("bad path: " + bad);
+  if (auto checked = checkScenePath(def.path); !checked) named.error("bad path: " + checked.error());
   def.name = def.path.substr(def.path.rfind('/') + 1);
 
   named.take("path");
@@ -208,7 +239,8 @@ ObjectDef readObject(const std::string& file, const json& value, std::size_t ind
       c.type = cr.string("type", true);
       if (const json* fields = cr.take("fields")) {
         if (!fields->is_object()) cr.error("\"fields\" must be a JSON object");
-        c.fields = *fields;
+        c.fields.reserve(fields->size());
+        for (auto it = fields->begin(); it != fields->end(); ++it) c.fields.push_back({it.key(), fieldValue(*it)});
       }
       cr.finish();
       def.components.push_back(std::move(c));
@@ -240,20 +272,20 @@ std::string readWholeFile(const std::filesystem::path& path, const std::string& 
 
 }  // namespace
 
-std::string checkScenePath(std::string_view path) {
-  if (path.empty()) return "the path is empty";
-  if (path.front() == '/') return "the path must be relative";
+Result<void> checkScenePath(std::string_view path) {
+  if (path.empty()) return game::fail("the path is empty");
+  if (path.front() == '/') return game::fail("the path must be relative");
   for (char c : path) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "the path has a control character";
-    if (c == '\\') return "the path has a backslash";
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return game::fail("the path has a control character");
+    if (c == '\\') return game::fail("the path has a backslash");
   }
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
     std::string_view part = path.substr(start, end - start);
-    if (part.empty()) return "the path has an empty part";
-    if (part == "." || part == "..") return "the path has a \".\" or \"..\" part";
+    if (part.empty()) return game::fail("the path has an empty part");
+    if (part == "." || part == "..") return game::fail("the path has a \".\" or \"..\" part");
     start = end + 1;
   }
   return {};
@@ -322,7 +354,7 @@ std::vector<std::string> readIncludes(const json& doc, const std::string& file) 
   for (const json& p : *inc) {
     if (!p.is_string()) top.error("\"include\" must list piece paths as texts");
     std::string piece = p.get<std::string>();
-    if (std::string bad = checkScenePath(piece); !bad.empty()) fail(file, "include " + inQuotes(piece) + ": " + bad);
+    if (auto checked = checkScenePath(piece); !checked) fail(file, "include " + inQuotes(piece) + ": " + checked.error());
     pieces.push_back(std::move(piece));
   }
   return pieces;
@@ -366,51 +398,65 @@ void placeObjects(std::vector<ObjectDef> defs, const std::string& file, SceneTem
   }
 }
 
-}  // namespace
-
-SceneTemplate parseScene(std::string_view text, std::string_view scenePath, const std::string& file,
+// A scene's objects after those of its pieces, so the scene's own objects
+// may hang below theirs.
+SceneTemplate buildScene(std::string_view text, std::string_view scenePath, const std::string& file,
                          const PieceReader& readPiece) {
   SceneTemplate scene;
   scene.scenePath = std::string(scenePath);
   scene.file = file;
   json doc = parseJson(text, file);
-  // Pieces come first, so the scene's own objects may hang below theirs.
   for (const std::string& piece : readIncludes(doc, file)) {
-    const PieceObjects& included = readPiece(piece);
-    placeObjects(included.objects, included.file, scene);
+    Result<const PieceObjects*> included = readPiece(piece);
+    if (!included) throw FileProblem{included.error()};
+    placeObjects((*included)->objects, (*included)->file, scene);
   }
   placeObjects(readObjects(doc, file, true), file, scene);
   return scene;
 }
 
-PieceObjects parsePiece(std::string_view text, const std::string& file) {
+PieceObjects buildPiece(std::string_view text, const std::string& file) {
   return PieceObjects{file, readObjects(parseJson(text, file), file, false)};
 }
 
-SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath, PieceCache* pieces) {
-  if (std::string bad = checkScenePath(scenePath); !bad.empty()) {
-    throw SceneError("scene " + inQuotes(scenePath) + ": " + bad);
+}  // namespace
+
+Result<SceneTemplate> parseScene(std::string_view text, std::string_view scenePath, const std::string& file,
+                                 const PieceReader& readPiece) {
+  return caught([&] { return buildScene(text, scenePath, file, readPiece); });
+}
+
+Result<PieceObjects> parsePiece(std::string_view text, const std::string& file) {
+  return caught([&] { return buildPiece(text, file); });
+}
+
+Result<SceneTemplate> readSceneFile(const std::filesystem::path& dir, std::string_view scenePath,
+                                    PieceCache* pieces) {
+  if (auto checked = checkScenePath(scenePath); !checked) {
+    return game::fail("scene " + inQuotes(scenePath) + ": " + checked.error());
   }
   std::filesystem::path file = dir / (std::string(scenePath) + ".json");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    throw SceneError("scene " + inQuotes(scenePath) + ": no scene file " + file.string());
+    return game::fail("scene " + inQuotes(scenePath) + ": no scene file " + file.string());
   }
   std::string shown = file.string();
   PieceObjects uncached;
-  PieceReader readPiece = [&](const std::string& piece) -> const PieceObjects& {
-    if (pieces != nullptr) {
-      if (auto it = pieces->find(piece); it != pieces->end()) return it->second;
-    }
-    std::filesystem::path pieceFile = dir / (piece + ".json");
-    if (!std::filesystem::is_regular_file(pieceFile, ec)) {
-      fail(shown, "include " + inQuotes(piece) + ": no piece file " + pieceFile.string());
-    }
-    PieceObjects read = parsePiece(readWholeFile(pieceFile, pieceFile.string()), pieceFile.string());
-    if (pieces == nullptr) return uncached = std::move(read);
-    return pieces->emplace(piece, std::move(read)).first->second;
+  PieceReader readPiece = [&](const std::string& piece) {
+    return caught([&]() -> const PieceObjects* {
+      if (pieces != nullptr) {
+        if (auto it = pieces->find(piece); it != pieces->end()) return &it->second;
+      }
+      std::filesystem::path pieceFile = dir / (piece + ".json");
+      if (!std::filesystem::is_regular_file(pieceFile, ec)) {
+        fail(shown, "include " + inQuotes(piece) + ": no piece file " + pieceFile.string());
+      }
+      PieceObjects read = buildPiece(readWholeFile(pieceFile, pieceFile.string()), pieceFile.string());
+      if (pieces == nullptr) return &(uncached = std::move(read));
+      return &pieces->emplace(piece, std::move(read)).first->second;
+    });
   };
-  return parseScene(readWholeFile(file, shown), scenePath, shown, readPiece);
+  return caught([&] { return buildScene(readWholeFile(file, shown), scenePath, shown, readPiece); });
 }
 
 }  // namespace game

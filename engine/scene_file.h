@@ -20,13 +20,14 @@
 #include <vector>
 
 #include "engine/scene_template.h"
+#include "platform/result.h"
 
 namespace game {
 
 // Checks that a scene or piece path such as "Scenes/MediumScene 1" names a
 // file inside the scenes folder: relative, no empty, "." or ".." parts, no
-// backslash or control characters. Returns an error text, or empty when fine.
-std::string checkScenePath(std::string_view path);
+// backslash or control characters. Fails with what is wrong.
+Result<void> checkScenePath(std::string_view path);
 
 // An included piece's objects as read from its file. Their parents are
 // found when a scene includes the piece, since they may hang below the
@@ -36,24 +37,26 @@ struct PieceObjects {
   std::vector<ObjectDef> objects;
 };
 
-// Reads the text of a piece; `file` names it in messages. Throws SceneError.
-PieceObjects parsePiece(std::string_view text, const std::string& file);
+// Every failure below is one line naming the file, the object or path and
+// what is wrong, meant to be printed as it is.
 
-// Gives the objects of an included piece. Throws SceneError.
-using PieceReader = std::function<const PieceObjects&(const std::string& piece)>;
+// Reads the text of a piece; `file` names it in messages.
+Result<PieceObjects> parsePiece(std::string_view text, const std::string& file);
 
-// Parses the text of a scene file; `file` names it in messages. Throws
-// SceneError.
-SceneTemplate parseScene(std::string_view text, std::string_view scenePath, const std::string& file,
-                         const PieceReader& readPiece);
+// Gives the objects of an included piece, which stay put while the scene is
+// read, or why there are none.
+using PieceReader = std::function<Result<const PieceObjects*>(const std::string& piece)>;
+
+// Parses the text of a scene file; `file` names it in messages.
+Result<SceneTemplate> parseScene(std::string_view text, std::string_view scenePath, const std::string& file,
+                                 const PieceReader& readPiece);
 
 // Pieces by path, each read once for all the scenes that include it.
 using PieceCache = std::map<std::string, PieceObjects, std::less<>>;
 
 // Reads the scene at `scenePath` from `dir`, with its pieces: those in
-// `pieces` are not read again, and the ones read are added. Throws
-// SceneError.
-SceneTemplate readSceneFile(const std::filesystem::path& dir, std::string_view scenePath,
-                            PieceCache* pieces = nullptr);
+// `pieces` are not read again, and the ones read are added.
+Result<SceneTemplate> readSceneFile(const std::filesystem::path& dir, std::string_view scenePath,
+                                    PieceCache* pieces = nullptr);
 
 }  // namespace game

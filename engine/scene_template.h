@@ -5,15 +5,28 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/geometry.h"
 
 namespace game {
 
+// One scene-assigned field of a component as the file gives it. Components
+// read only paths, texts and 32-bit integers, so the value is kept as one of
+// those, or as "something else" for a component to refuse by name.
+struct FieldValue {
+  enum class Kind { Text, Integer, Other };
+  Kind kind = Kind::Other;
+  std::string text;          // Kind::Text
+  std::int32_t integer = 0;  // Kind::Integer
+};
+
+struct ComponentField {
+  std::string name;
+  FieldValue value;
+};
+
 struct ComponentDef {
   std::string type;
-  nlohmann::json fields = nlohmann::json::object();
+  std::vector<ComponentField> fields;  // sorted by name, each name once
 };
 
 struct ObjectDef {

@@ -14,20 +14,22 @@ constexpr std::size_t kSlashAt = kAdUnitPrefix.size() + kAdAccountDigits;
 
 }  // namespace
 
-std::string adUnitIdProblem(std::string_view id) {
-  const std::string form = " (the form is \"" + std::string(kAdUnitPrefix) + "\", a 16-digit account number, \"/\" and a 10-digit unit number)";
-  if (id.empty()) return "is empty" + form;
+Result<void> checkAdUnitId(std::string_view id) {
+  const std::string form = " (the form is \"" + std::string(kAdUnitPrefix) +
+                           "\", a 16-digit account number, \"/\" and a 10-digit unit number)";
+  if (id.empty()) return fail("is empty" + form);
   if (id.substr(0, kAdUnitPrefix.size()) != kAdUnitPrefix) {
-    return "must start with \"" + std::string(kAdUnitPrefix) + "\", the prefix of our house ad network" + form;
+    return fail("must start with \"" + std::string(kAdUnitPrefix) + "\", the prefix of our house ad network" + form);
   }
   if (id.size() != kAdUnitIdLength) {
-    return "must be " + std::to_string(kAdUnitIdLength) + " characters long, not " + std::to_string(id.size()) + form;
+    return fail("must be " + std::to_string(kAdUnitIdLength) + " characters long, not " + std::to_string(id.size()) +
+                form);
   }
   if (!allDigits(id.substr(kAdUnitPrefix.size(), kAdAccountDigits))) {
-    return "must have a 16-digit account number after \"" + std::string(kAdUnitPrefix) + "\"" + form;
+    return fail("must have a 16-digit account number after \"" + std::string(kAdUnitPrefix) + "\"" + form);
   }
-  if (id[kSlashAt] != '/') return "must have \"/\" after the account number" + form;
-  if (!allDigits(id.substr(kSlashAt + 1))) return "must end in a 10-digit unit number" + form;
+  if (id[kSlashAt] != '/') return fail("must have \"/\" after the account number" + form);
+  if (!allDigits(id.substr(kSlashAt + 1))) return fail("must end in a 10-digit unit number" + form);
   return {};
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace game {
 
 inline constexpr std::string_view kAdUnitPrefix = "tapsum-hse-";
@@ -12,9 +14,9 @@ inline constexpr std::size_t kAdAccountDigits = 16;
 inline constexpr std::size_t kAdUnitDigits = 10;
 inline constexpr std::size_t kAdUnitIdLength = kAdUnitPrefix.size() + kAdAccountDigits + 1 + kAdUnitDigits;
 
-// What is wrong with `id`, in words a person can act on; empty when it is
-// well formed.
-std::string adUnitIdProblem(std::string_view id);
+// Whether `id` is well formed; the failure says what is wrong in words a
+// person can act on.
+Result<void> checkAdUnitId(std::string_view id);
 
 // The account and unit numbers of a well-formed id.
 std::string_view adAccountOf(std::string_view id);

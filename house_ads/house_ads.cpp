@@ -118,7 +118,7 @@ void HouseAds::attach(Runtime& runtime) {
 
 HouseAds::Answer HouseAds::answerFor(std::string_view unitId) const {
   // A unit of some other network, or a malformed one, never fills.
-  bool filled = config_.fill != HouseAdsConfig::Fill::NoFill && adUnitIdProblem(unitId).empty();
+  bool filled = config_.fill != HouseAdsConfig::Fill::NoFill && checkAdUnitId(unitId).ok();
   return {nowNs_ + toNs(config_.answerAfter()), filled};
 }
 

@@ -15,106 +15,120 @@ using nlohmann::json;
 
 constexpr std::uintmax_t kMaxSettingsBytes = 64u << 10;
 
-[[noreturn]] void fail(const std::string& file, const std::string& what) { throw SettingsError(file + ": " + what); }
+Failure problem(const std::string& file, const std::string& what) { return fail(file + ": " + what); }
 
-std::string unitId(const json& doc, const char* key, const std::string& file) {
+Result<std::string> unitId(const json& doc, const char* key, const std::string& file) {
   auto it = doc.find(key);
-  if (it == doc.end()) fail(file, std::string("setting \"") + key + "\" is missing");
-  if (!it->is_string()) fail(file, std::string("setting \"") + key + "\" must be a text");
+  if (it == doc.end()) return problem(file, std::string("setting \"") + key + "\" is missing");
+  if (!it->is_string()) return problem(file, std::string("setting \"") + key + "\" must be a text");
   std::string id = it->get<std::string>();
-  if (std::string problem = adUnitIdProblem(id); !problem.empty()) {
-    fail(file, std::string("setting \"") + key + "\" \"" + id + "\" " + problem);
+  if (Result<void> checked = checkAdUnitId(id); !checked) {
+    return problem(file, std::string("setting \"") + key + "\" \"" + id + "\" " + checked.error());
   }
   return id;
 }
 
-double seconds(const json& block, const char* key, double low, double high, double fallback,
-               const std::string& file) {
+Result<double> seconds(const json& block, const char* key, double low, double high, double fallback,
+                       const std::string& file) {
   auto it = block.find(key);
   if (it == block.end()) return fallback;
   if (!it->is_number() || !(it->get<double>() >= low && it->get<double>() <= high)) {
     std::ostringstream os;
     os << "setting \"houseAds." << key << "\" must be a number of seconds from " << low << " to " << high;
-    fail(file, os.str());
+    return problem(file, os.str());
   }
   return it->get<double>();
 }
 
-HouseAdsConfig houseAds(const json& doc, const std::string& file) {
+Result<HouseAdsConfig> houseAds(const json& doc, const std::string& file) {
   HouseAdsConfig config;
   auto it = doc.find("houseAds");
   if (it == doc.end()) return config;
-  if (!it->is_object()) fail(file, "setting \"houseAds\" must be a JSON object");
+  if (!it->is_object()) return problem(file, "setting \"houseAds\" must be a JSON object");
   const json& block = *it;
   for (auto k = block.begin(); k != block.end(); ++k) {
     const std::string& key = k.key();
     if (key != "fill" && key != "latency" && key != "videoSeconds" && key != "interstitialSeconds") {
-      fail(file, "unknown setting \"houseAds." + key + "\" (known: fill, latency, videoSeconds, interstitialSeconds)");
+      return problem(file,
+                     "unknown setting \"houseAds." + key + "\" (known: fill, latency, videoSeconds, interstitialSeconds)");
     }
   }
   if (auto f = block.find("fill"); f != block.end()) {
     auto fill = f->is_string() ? parseAdFill(f->get<std::string>()) : std::nullopt;
-    if (!fill) fail(file, "setting \"houseAds.fill\" must be \"fill\", \"nofill\" or \"slow\"");
+    if (!fill) return problem(file, "setting \"houseAds.fill\" must be \"fill\", \"nofill\" or \"slow\"");
     config.fill = *fill;
   }
-  if (block.contains("latency")) config.latency = seconds(block, "latency", 0, 3600, 0, file);
-  config.videoSeconds = seconds(block, "videoSeconds", 0, 600, config.videoSeconds, file);
-  config.interstitialSeconds = seconds(block, "interstitialSeconds", 0, 600, config.interstitialSeconds, file);
+  if (block.contains("latency")) {
+    Result<double> latency = seconds(block, "latency", 0, 3600, 0, file);
+    if (!latency) return fail(latency.error());
+    config.latency = *latency;
+  }
+  for (auto [key, value] : {std::pair{"videoSeconds", &config.videoSeconds},
+                            std::pair{"interstitialSeconds", &config.interstitialSeconds}}) {
+    Result<double> read = seconds(block, key, 0, 600, *value, file);
+    if (!read) return fail(read.error());
+    *value = *read;
+  }
   return config;
 }
 
 }  // namespace
 
-SettingsFile parseSettings(std::string_view text, const std::string& shown) {
+Result<SettingsFile> parseSettings(std::string_view text, const std::string& shown) {
   json doc;
   try {
     doc = json::parse(text);
   } catch (const json::exception& e) {  // a syntax error, or a number beyond a double
-    fail(shown, "not valid JSON (" + std::string(e.what()) + ")");
+    return problem(shown, "not valid JSON (" + std::string(e.what()) + ")");
   }
-  if (!doc.is_object()) fail(shown, "must be a JSON object of settings");
+  if (!doc.is_object()) return problem(shown, "must be a JSON object of settings");
   for (auto k = doc.begin(); k != doc.end(); ++k) {
     const std::string& key = k.key();
     if (key != "bannerId" && key != "videoId" && key != "interstitialId" && key != "houseAds") {
-      fail(shown, "unknown setting \"" + key + "\" (known: bannerId, videoId, interstitialId, houseAds)");
+      return problem(shown, "unknown setting \"" + key + "\" (known: bannerId, videoId, interstitialId, houseAds)");
     }
   }
 
   SettingsFile out;
-  out.game.bannerId = unitId(doc, "bannerId", shown);
-  out.game.videoId = unitId(doc, "videoId", shown);
-  out.game.interstitialId = unitId(doc, "interstitialId", shown);
+  for (auto [key, id] : {std::pair{"bannerId", &out.game.bannerId}, std::pair{"videoId", &out.game.videoId},
+                         std::pair{"interstitialId", &out.game.interstitialId}}) {
+    Result<std::string> read = unitId(doc, key, shown);
+    if (!read) return fail(read.error());
+    *id = std::move(read).value();
+  }
 
   // The three units belong to one account, and each is a unit of its own.
   const std::pair<const char*, const std::string*> others[] = {{"videoId", &out.game.videoId},
                                                                {"interstitialId", &out.game.interstitialId}};
   for (auto [key, id] : others) {
     if (adAccountOf(*id) != adAccountOf(out.game.bannerId)) {
-      fail(shown, std::string("setting \"") + key + "\" has the account number " + std::string(adAccountOf(*id)) +
-                      ", but bannerId has " + std::string(adAccountOf(out.game.bannerId)) +
-                      "; the three ids share one account");
+      return problem(shown, std::string("setting \"") + key + "\" has the account number " +
+                                std::string(adAccountOf(*id)) + ", but bannerId has " +
+                                std::string(adAccountOf(out.game.bannerId)) + "; the three ids share one account");
     }
   }
   if (adUnitOf(out.game.bannerId) == adUnitOf(out.game.videoId) ||
       adUnitOf(out.game.bannerId) == adUnitOf(out.game.interstitialId) ||
       adUnitOf(out.game.videoId) == adUnitOf(out.game.interstitialId)) {
-    fail(shown, "settings \"bannerId\", \"videoId\" and \"interstitialId\" must name three different units");
+    return problem(shown, "settings \"bannerId\", \"videoId\" and \"interstitialId\" must name three different units");
   }
-  out.houseAds = houseAds(doc, shown);
+  Result<HouseAdsConfig> config = houseAds(doc, shown);
+  if (!config) return fail(config.error());
+  out.houseAds = *config;
   return out;
 }
 
-SettingsFile readSettingsFile(const std::filesystem::path& file) {
+Result<SettingsFile> readSettingsFile(const std::filesystem::path& file) {
   const std::string shown = file.string();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) fail(shown, "no settings file (it holds the ad unit ids)");
+  if (!std::filesystem::is_regular_file(file, ec)) return problem(shown, "no settings file (it holds the ad unit ids)");
   auto size = std::filesystem::file_size(file, ec);
-  if (ec) fail(shown, "cannot read the settings file (" + ec.message() + ")");
-  if (size > kMaxSettingsBytes) fail(shown, "the settings file is larger than 64 KiB");
+  if (ec) return problem(shown, "cannot read the settings file (" + ec.message() + ")");
+  if (size > kMaxSettingsBytes) return problem(shown, "the settings file is larger than 64 KiB");
   std::ifstream in(file, std::ios::binary);
   std::string text(static_cast<std::size_t>(size), '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!in) fail(shown, "cannot read the settings file");
+  if (!in) return problem(shown, "cannot read the settings file");
   return parseSettings(text, shown);
 }
 

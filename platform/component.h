@@ -4,6 +4,7 @@
 // every frame, calls its handlers by name, and destroys it with the scene.
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace game {
 
@@ -20,6 +21,13 @@ struct HandlerEntry {
   int arg = 0;
 };
 using HandlerTable = std::span<const HandlerEntry>;
+
+// The entry publishing member function `Method` of a component class under
+// `name`; a method taking an int is handed `arg`. A class's handlers() returns
+// a static array of these:
+//   static constexpr HandlerEntry table[] = {publish<&MenuController::Easy>("Easy")};
+template <auto Method>
+constexpr HandlerEntry publish(std::string_view name, int arg = 0);
 
 // What the runtime hands a component it creates.
 struct ComponentContext {
@@ -45,8 +53,9 @@ class Component {
   virtual bool wantsUpdate() const { return true; }
   virtual HandlerTable handlers() const { return {}; }
 
-  Engine& engine() const { return *engine_; }
-  GameObject& object() const { return *object_; }
+  Engine& engine() { return *engine_; }
+  GameObject& object() { return *object_; }
+  const GameObject& object() const { return *object_; }
 
   // The handler of this component published under `name`, or null.
   const HandlerEntry* findHandler(std::string_view name) const;
@@ -55,5 +64,34 @@ class Component {
   Engine* engine_;
   GameObject* object_;
 };
+
+namespace detail {
+template <typename Method>
+struct MethodClass;
+template <typename C>
+struct MethodClass<void (C::*)()> {
+  using type = C;
+};
+template <typename C>
+struct MethodClass<void (C::*)(int)> {
+  using type = C;
+};
+}  // namespace detail
+
+template <auto Method>
+constexpr HandlerEntry publish(std::string_view name, int arg) {
+  using C = typename detail::MethodClass<decltype(Method)>::type;
+  static_assert(std::is_base_of_v<Component, C>, "handlers are member functions of a component");
+  return {name,
+          [](Component& self, int a) {
+            if constexpr (std::is_invocable_v<decltype(Method), C&, int>) {
+              (static_cast<C&>(self).*Method)(a);
+            } else {
+              (void)a;
+              (static_cast<C&>(self).*Method)();
+            }
+          },
+          arg};
+}
 
 }  // namespace game

@@ -56,10 +56,10 @@ class GameObject {
   virtual Animator* animator() = 0;
   virtual SoundSource* sound() = 0;
 
-  virtual std::span<Component* const> components() const = 0;
+  virtual std::span<Component* const> components() = 0;
   // The first component on this object of type T, or null.
   template <typename T>
-  T* get() const;
+  T* get();
 };
 
 }  // namespace game
@@ -67,7 +67,7 @@ class GameObject {
 #include "platform/component.h"
 
 template <typename T>
-T* game::GameObject::get() const {
+T* game::GameObject::get() {
   for (Component* c : components()) {
     if (auto* found = dynamic_cast<T*>(c)) return found;
   }

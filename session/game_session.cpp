@@ -4,7 +4,6 @@
 
 #include "game/adverts/advert_components.h"
 #include "game/levels/level_controller.h"
-#include "engine/scene_error.h"
 #include "platform/record_keys.h"
 #include "records/prefs_file.h"
 #include "session/silent_audio.h"
@@ -25,10 +24,10 @@ std::filesystem::path prefsFile(const Options& options) {
 // folder is the thing to name first.
 SettingsFile readSettings(const Options& options, std::optional<std::string>& problem) {
   SettingsFile settings;
-  try {
-    settings = readSettingsFile(std::filesystem::path(options.scenesDir) / "settings.json");
-  } catch (const SettingsError& e) {
-    problem = e.what();
+  if (Result<SettingsFile> read = readSettingsFile(std::filesystem::path(options.scenesDir) / "settings.json")) {
+    settings = std::move(read).value();
+  } else {
+    problem = read.error();
   }
   if (options.ads) settings.houseAds.fill = *parseAdFill(*options.ads);
   if (options.adLatency) settings.houseAds.latency = *options.adLatency;
@@ -64,10 +63,8 @@ GameSession::GameSession(const Options& options, WarningSink warn, std::unique_p
   // its name rather than when a player reaches it.
   std::vector<std::string> paths = catalogue_.scenePaths();
   if (paths.empty()) throw StartupError("no scene files in " + catalogue_.dir().string() + "/Scenes");
-  try {
-    for (const std::string& path : paths) runtime_->check(path);
-  } catch (const SceneError& e) {
-    throw StartupError(e.what());
+  for (const std::string& path : paths) {
+    if (Result<void> checked = runtime_->check(path); !checked) throw StartupError(checked.error());
   }
   if (settingsProblem_) throw StartupError(*settingsProblem_);
 }
@@ -76,11 +73,7 @@ GameSession::~GameSession() = default;
 
 void GameSession::openFirstScene() {
   std::string first = options_.scene ? *options_.scene : std::string(scenes::kStart);
-  try {
-    runtime_->open(first);
-  } catch (const SceneError& e) {
-    throw StartupError(e.what());
-  }
+  if (Result<void> opened = runtime_->open(first); !opened) throw StartupError(opened.error());
 }
 
 }  // namespace game

@@ -10,8 +10,7 @@ if(NOT EXISTS ${tapsum_json_dir}/nlohmann/json.hpp)
   file(MAKE_DIRECTORY ${tapsum_json_dir})
   file(CREATE_LINK /usr/include/nlohmann ${tapsum_json_dir}/nlohmann SYMBOLIC)
 endif()
-# Scene templates carry json in a public header, so every target sees it.
-include_directories(SYSTEM ${tapsum_json_dir})
+# Only the libraries that parse link it, privately.
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${tapsum_json_dir})
 

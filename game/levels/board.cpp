@@ -11,42 +11,61 @@ namespace {
 // 21; the So-hard board adds slot E's candidates, whose handlers are named
 // after slot E's element, not their own.
 constexpr PickHandler kPicks[] = {
-    {"butontiklandi1", 1, kSlotA},       {"butontiklandi2", 2, kSlotA},        {"butontiklandi3", 3, kSlotA},
-    {"butontiklandi4", 4, kSlotB},       {"butontiklandi5", 5, kSlotB},        {"butontiklandi6", 6, kSlotB},
-    {"butontiklandi7", 7, kSlotC},       {"butontiklandi8", 8, kSlotC},        {"butontiklandi9", 9, kSlotC},
-    {"butontiklandi10", 10, kSlotD},     {"butontiklandi11", 11, kSlotD},      {"butontiklandi12", 12, kSlotD},
-    {"butontiklandi18", 18, kSlotA},     {"butontiklandi19", 19, kSlotB},      {"butontiklandi20", 20, kSlotC},
-    {"butontiklandi21", 21, kSlotD},     {"butontiklandi26bir", 22, kSlotE},   {"butontiklandi26iki", 23, kSlotE},
-    {"butontiklandi26uc", 24, kSlotE},   {"butontiklandi26dort", 25, kSlotE},
+    {.name = "butontiklandi1", .element = 1, .slot = kSlotA},
+    {.name = "butontiklandi2", .element = 2, .slot = kSlotA},
+    {.name = "butontiklandi3", .element = 3, .slot = kSlotA},
+    {.name = "butontiklandi4", .element = 4, .slot = kSlotB},
+    {.name = "butontiklandi5", .element = 5, .slot = kSlotB},
+    {.name = "butontiklandi6", .element = 6, .slot = kSlotB},
+    {.name = "butontiklandi7", .element = 7, .slot = kSlotC},
+    {.name = "butontiklandi8", .element = 8, .slot = kSlotC},
+    {.name = "butontiklandi9", .element = 9, .slot = kSlotC},
+    {.name = "butontiklandi10", .element = 10, .slot = kSlotD},
+    {.name = "butontiklandi11", .element = 11, .slot = kSlotD},
+    {.name = "butontiklandi12", .element = 12, .slot = kSlotD},
+    {.name = "butontiklandi18", .element = 18, .slot = kSlotA},
+    {.name = "butontiklandi19", .element = 19, .slot = kSlotB},
+    {.name = "butontiklandi20", .element = 20, .slot = kSlotC},
+    {.name = "butontiklandi21", .element = 21, .slot = kSlotD},
+    {.name = "butontiklandi26bir", .element = 22, .slot = kSlotE},
+    {.name = "butontiklandi26iki", .element = 23, .slot = kSlotE},
+    {.name = "butontiklandi26uc", .element = 24, .slot = kSlotE},
+    {.name = "butontiklandi26dort", .element = 25, .slot = kSlotE},
 };
 
 constexpr std::span<const PickHandler> firstPicks(std::size_t n) { return std::span(kPicks).first(n); }
 
 }  // namespace
 
-const Board kBoard12{
-    18, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 4, {13, 14, 15, 16, 0}, 17, 18,
-    SlotExpression::TimesPlusMinus, firstPicks(12)};
+const Board kBoard12{.elements = 18,
+                     .candidates = 12,
+                     .candidateElement = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                     .slots = 4,
+                     .slotElement = {13, 14, 15, 16, 0},
+                     .targetElement = 17,
+                     .resultElement = 18,
+                     .expression = SlotExpression::TimesPlusMinus,
+                     .picks = firstPicks(12)};
 
-const Board kHardBoard{22,
-                       16,
-                       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 21},
-                       4,
-                       {13, 14, 15, 16, 0},
-                       17,
-                       22,
-                       SlotExpression::PlusMinusTimes,
-                       firstPicks(16)};
+const Board kHardBoard{.elements = 22,
+                       .candidates = 16,
+                       .candidateElement = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 21},
+                       .slots = 4,
+                       .slotElement = {13, 14, 15, 16, 0},
+                       .targetElement = 17,
+                       .resultElement = 22,
+                       .expression = SlotExpression::PlusMinusTimes,
+                       .picks = firstPicks(16)};
 
-const Board kSoHardBoard{27,
-                         20,
-                         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 21, 22, 23, 24, 25},
-                         5,
-                         {13, 14, 15, 16, 26},
-                         17,
-                         27,
-                         SlotExpression::WithQuotient,
-                         kPicks};
+const Board kSoHardBoard{.elements = 27,
+                         .candidates = 20,
+                         .candidateElement = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 20, 21, 22, 23, 24, 25},
+                         .slots = 5,
+                         .slotElement = {13, 14, 15, 16, 26},
+                         .targetElement = 17,
+                         .resultElement = 27,
+                         .expression = SlotExpression::WithQuotient,
+                         .picks = kPicks};
 
 namespace {
 template <bool Text>

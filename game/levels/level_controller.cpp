@@ -35,23 +35,15 @@ constexpr std::string_view kVideoComponent = "Videoreklam";
 
 // One handler table per board: its pick handlers, then the hints and the
 // continue operations.
-template <const Board& B>
-HandlerTable tableFor() {
-  static const std::vector<HandlerEntry> table = [] {
-    std::vector<HandlerEntry> t;
-    for (std::size_t i = 0; i < B.picks.size(); ++i) {
-      t.push_back({B.picks[i].name,
-                   [](Component& c, int arg) {
-                     static_cast<LevelController&>(c).pick(B.picks[static_cast<std::size_t>(arg)]);
-                   },
-                   static_cast<int>(i)});
-    }
-    t.push_back({"ipucu1", [](Component& c, int) { static_cast<LevelController&>(c).ipucu1(); }});
-    t.push_back({"ipucu3", [](Component& c, int) { static_cast<LevelController&>(c).ipucu3(); }});
-    t.push_back({kContinueCall, [](Component& c, int) { static_cast<LevelController&>(c).contbut(); }});
-    t.push_back({"cntbutton", [](Component& c, int) { static_cast<LevelController&>(c).cntbutton(); }});
-    return t;
-  }();
+std::vector<HandlerEntry> tableFor(const Board& board) {
+  std::vector<HandlerEntry> table;
+  for (std::size_t i = 0; i < board.picks.size(); ++i) {
+    table.push_back(publish<&LevelController::pick>(board.picks[i].name, static_cast<int>(i)));
+  }
+  table.push_back(publish<&LevelController::ipucu1>("ipucu1"));
+  table.push_back(publish<&LevelController::ipucu3>("ipucu3"));
+  table.push_back(publish<&LevelController::contbut>(kContinueCall));
+  table.push_back(publish<&LevelController::cntbutton>("cntbutton"));
   return table;
 }
 
@@ -63,9 +55,11 @@ LevelController::LevelController(const ComponentContext& context, const LevelRow
       board_(*row.board) {}
 
 HandlerTable LevelController::handlers() const {
-  if (&board_ == &kHardBoard) return tableFor<kHardBoard>();
-  if (&board_ == &kSoHardBoard) return tableFor<kSoHardBoard>();
-  return tableFor<kBoard12>();
+  static const std::vector<HandlerEntry> board12 = tableFor(kBoard12), hard = tableFor(kHardBoard),
+                                         soHard = tableFor(kSoHardBoard);
+  if (&board_ == &kHardBoard) return hard;
+  if (&board_ == &kSoHardBoard) return soHard;
+  return board12;
 }
 
 void LevelController::bind(SceneBinder& binder) {
@@ -174,7 +168,8 @@ void LevelController::update() {
   }
 }
 
-void LevelController::pick(const PickHandler& pick) {
+void LevelController::pick(int index) {
+  const PickHandler& pick = board_.picks[static_cast<std::size_t>(index)];
   // The button's text, not the drawn value: what the player sees is copied.
   element(board_.slotElement[static_cast<std::size_t>(pick.slot)]).setText(element(pick.element).text());
 }

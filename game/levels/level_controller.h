@@ -9,7 +9,7 @@
 #include "game/levels/board.h"
 #include "game/levels/level_table.h"
 #include "game/levels/score_holder.h"
-#include "platform/ad_components.h"
+#include "platform/rewarded_video_component.h"
 #include "platform/ui.h"
 
 namespace game {
@@ -27,7 +27,8 @@ class LevelController final : public ScoreHolder {
 
   // Public operations, as the scene's controls and the delayed call use them.
   void rastgelesayi();
-  void pick(const PickHandler& pick);
+  // The board's pick handler number `index`: copies its candidate into its slot.
+  void pick(int index);
   void ipucu1();
   void ipucu3();
   void contbut();

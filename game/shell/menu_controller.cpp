@@ -18,30 +18,25 @@ namespace {
 // in any scene.
 constexpr std::string_view kSoundHandlers[] = {"mutepress", "butonsesi", "sesacmabuton", "seskapamabuton"};
 
-template <void (sahnegirisleri::*Handler)()>
-void call(Component& c, int) {
-  (static_cast<sahnegirisleri&>(c).*Handler)();
-}
-
 }  // namespace
 
-HandlerTable sahnegirisleri::handlers() const {
-  static const HandlerEntry table[] = {
-      {"mutepress", call<&sahnegirisleri::mutepress>},
-      {"butonsesi", call<&sahnegirisleri::butonsesi>},
-      {"sesacmabuton", call<&sahnegirisleri::sesacmabuton>},
-      {"seskapamabuton", call<&sahnegirisleri::seskapamabuton>},
-      {"Easy", call<&sahnegirisleri::Easy>},
-      {"Medium", call<&sahnegirisleri::Medium>},
-      {"Hard", call<&sahnegirisleri::Hard>},
-      {"SoHard", call<&sahnegirisleri::SoHard>},
-      {"Menu", call<&sahnegirisleri::Menu>},
-      {"cikis", call<&sahnegirisleri::cikis>},
+HandlerTable MenuController::handlers() const {
+  static constexpr HandlerEntry table[] = {
+      publish<&MenuController::mutepress>("mutepress"),
+      publish<&MenuController::butonsesi>("butonsesi"),
+      publish<&MenuController::sesacmabuton>("sesacmabuton"),
+      publish<&MenuController::seskapamabuton>("seskapamabuton"),
+      publish<&MenuController::Easy>("Easy"),
+      publish<&MenuController::Medium>("Medium"),
+      publish<&MenuController::Hard>("Hard"),
+      publish<&MenuController::SoHard>("SoHard"),
+      publish<&MenuController::Menu>("Menu"),
+      publish<&MenuController::cikis>("cikis"),
   };
   return table;
 }
 
-void sahnegirisleri::bind(SceneBinder& binder) {
+void MenuController::bind(SceneBinder& binder) {
   GameObject* on = binder.object("sesacma", false);
   GameObject* off = binder.object("seskapama", false);
   GameObject* click = binder.object("butonses", false);
@@ -64,7 +59,7 @@ void sahnegirisleri::bind(SceneBinder& binder) {
   butonses = &binder.sound("butonses");
 }
 
-void sahnegirisleri::start() {
+void MenuController::start() {
   // Any stored value but 1 means sound on; nothing is written until a toggle.
   ismuted = engine().prefs().getInt(records::kMuted.name) == 1;
   engine().audio().setPaused(ismuted);
@@ -76,37 +71,37 @@ void sahnegirisleri::start() {
   }
 }
 
-void sahnegirisleri::mutepress() {
+void MenuController::mutepress() {
   ismuted = !ismuted;
   engine().audio().setPaused(ismuted);
   engine().prefs().setInt(records::kMuted.name, ismuted ? 1 : 0);
 }
 
-void sahnegirisleri::butonsesi() {
+void MenuController::butonsesi() {
   if (butonses) butonses->play();
 }
 
-void sahnegirisleri::sesacmabuton() {
+void MenuController::sesacmabuton() {
   if (!hasSoundButtons()) return;
   seskapama->setShown(true);
   sesacma->setShown(false);
 }
 
-void sahnegirisleri::seskapamabuton() {
+void MenuController::seskapamabuton() {
   if (!hasSoundButtons()) return;
   sesacma->setShown(true);
   seskapama->setShown(false);
 }
 
-void sahnegirisleri::Easy() {
+void MenuController::Easy() {
   // Only the presence of the tier record matters, never its text.
   engine().loadScene(engine().prefs().has(records::kTierRecord.name) ? scenes::kEasy1 : scenes::kTutorial);
 }
 
-void sahnegirisleri::Medium() { engine().loadScene(scenes::kMedium1); }
-void sahnegirisleri::Hard() { engine().loadScene(scenes::kHard1); }
-void sahnegirisleri::SoHard() { engine().loadScene(scenes::kSoHard1); }
-void sahnegirisleri::Menu() { engine().loadScene(scenes::kMenu); }
-void sahnegirisleri::cikis() { engine().quit(); }
+void MenuController::Medium() { engine().loadScene(scenes::kMedium1); }
+void MenuController::Hard() { engine().loadScene(scenes::kHard1); }
+void MenuController::SoHard() { engine().loadScene(scenes::kSoHard1); }
+void MenuController::Menu() { engine().loadScene(scenes::kMenu); }
+void MenuController::cikis() { engine().quit(); }
 
 }  // namespace game

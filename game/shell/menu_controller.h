@@ -1,6 +1,7 @@
 #pragma once
 // The menu: tier choice, the sound mute toggle with its pair of buttons, the
 // click, quitting, and the way back to the menu that other scenes use too.
+// Scenes name it "sahnegirisleri".
 #include "platform/component.h"
 
 namespace game {
@@ -8,7 +9,7 @@ namespace game {
 class GameObject;
 class SoundSource;
 
-class sahnegirisleri final : public Component {
+class MenuController final : public Component {
  public:
   using Component::Component;
 

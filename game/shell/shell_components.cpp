@@ -7,8 +7,8 @@
 namespace game {
 
 void registerShellComponents(ComponentRegistry& registry) {
-  registry.add<giris>("giris");
-  registry.add<sahnegirisleri>("sahnegirisleri");
+  registry.add<SplashController>("giris");
+  registry.add<MenuController>("sahnegirisleri");
 }
 
 }  // namespace game

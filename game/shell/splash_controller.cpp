@@ -5,6 +5,6 @@
 
 namespace game {
 
-void giris::update() { engine().loadScene(scenes::kMenu); }
+void SplashController::update() { engine().loadScene(scenes::kMenu); }
 
 }  // namespace game

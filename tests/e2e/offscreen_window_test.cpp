@@ -87,7 +87,12 @@ class OffscreenWindow : public ::testing::Test {
 
   // Rectangles as the scene files lay them out.
   static Rect layout(const std::string& scene, const std::string& path) {
-    SceneTemplate t = readSceneFile(TAPSUM_SCENES_DIR, scene);
+    Result<SceneTemplate> read = readSceneFile(TAPSUM_SCENES_DIR, scene);
+    if (!read) {
+      ADD_FAILURE() << read.error();
+      return {};
+    }
+    const SceneTemplate& t = *read;
     for (const ObjectDef& o : t.objects) {
       if (o.path == path && o.rect) return *o.rect;
     }

@@ -79,7 +79,7 @@ TEST(Soak, RandomTapsOverEverySceneNeitherCrashNorGrow) {
 
   for (int round = 0; round < kRounds; ++round) {
     for (const std::string& start : scenes) {
-      rt.open(start);
+      ASSERT_TRUE(rt.open(start).ok()) << start;
       if (&start == &scenes.front()) {
         rt.frame(1.0 / 60.0);
         ++frames;

@@ -179,6 +179,29 @@ TEST_F(RuntimeTest, FindSeesShownObjectsOnly) {
   EXPECT_NE(runtime_->findByName("Button"), nullptr);
 }
 
+// The launch check builds every scene and throws it away; the one playing
+// is not touched, and a scene that cannot be read does not replace it.
+TEST_F(RuntimeTest, ACheckOrAFailedOpenLeavesThePlayingSceneAlone) {
+  dir_.write("scenes/Scenes/Broken.json", R"({"objects": [{"path": "A", "components": [{"type": "Nope"}]}]})");
+  open("Scenes/First");
+  frames(1);
+
+  Result<void> broken = runtime_->check("Scenes/Broken");
+  ASSERT_FALSE(broken.ok());
+  EXPECT_NE(broken.error().find("Scenes/Broken.json: object \"A\": no component type \"Nope\""), std::string::npos)
+      << broken.error();
+  Result<void> second = runtime_->check("Scenes/Second");
+  EXPECT_TRUE(second.ok()) << second.error();
+  Result<void> missing = runtime_->open("Scenes/Missing");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("no scene file"), std::string::npos) << missing.error();
+
+  frames(1);
+  EXPECT_EQ(scenePath(), "Scenes/First");
+  EXPECT_EQ(count("s.start"), 0u) << "a checked scene never starts";
+  EXPECT_EQ(count("p.update"), 2u);
+}
+
 TEST_F(RuntimeTest, AMissingNextSceneStopsTheLoopWithItsName) {
   dir_.write("scenes/Scenes/Dangling.json", R"({"objects": [
     {"path": "A", "components": [{"type": "Probe", "fields": {"loadOnUpdate": "Scenes/Gone"}}]}

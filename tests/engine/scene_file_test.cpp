@@ -2,7 +2,6 @@
 // file, the object and what is wrong.
 #include <gtest/gtest.h>
 
-#include "engine/scene_error.h"
 #include "support/game_fixture.h"
 #include "support/probe_component.h"
 
@@ -20,12 +19,8 @@ class SceneFileTest : public GameFixture {
   std::string loadError(const std::string& text) {
     std::string name = "Scenes/Broken" + std::to_string(++written_);
     dir_.write("scenes/" + name + ".json", text);
-    try {
-      open(name);
-    } catch (const SceneError& e) {
-      return e.what();
-    }
-    return "";
+    Result<void> opened = tryOpen(name);
+    return opened ? "" : opened.error();
   }
   int written_ = 0;
 };
@@ -72,6 +67,15 @@ const BrokenCase kBroken[] = {
     {"field_wrong_kind",
      "{\"objects\": [{\"path\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"count\": \"x\"}}]}]}",
      "component Probe: field count must be a 32-bit integer"},
+    {"field_beyond_32_bits",
+     "{\"objects\": [{\"path\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"count\": 2147483648}}]}]}",
+     "component Probe: field count must be a 32-bit integer"},
+    {"field_path_not_text",
+     "{\"objects\": [{\"path\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"target\": 3}}]}]}",
+     "component Probe: field target must be the path of an object"},
+    {"field_text_not_text",
+     "{\"objects\": [{\"path\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"label\": [1]}}]}]}",
+     "component Probe: field label must be a text"},
     {"unknown_field",
      "{\"objects\": [{\"path\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"trget\": \"A\"}}]}]}",
      "component Probe: unknown field trget"},
@@ -116,9 +120,9 @@ TEST_F(SceneFileTest, ScenePathsThatLeaveTheScenesFolderAreRefused) {
   build();
   for (const char* path : {"../etc/passwd", "/etc/passwd", "Scenes//Menu", "Scenes/./Menu", "Scenes\\Menu", ""}) {
     SCOPED_TRACE(path);
-    EXPECT_THROW(runtime_->open(path), SceneError);
+    EXPECT_FALSE(runtime_->open(path).ok());
   }
-  EXPECT_THROW(runtime_->open("Scenes/Missing"), SceneError);
+  EXPECT_FALSE(runtime_->open("Scenes/Missing").ok());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Scene files as the game loads them: any bytes at "Scenes/Fuzz" must either
-// be refused at launch with a SceneError, or give a scene that runs. The
+// be refused at launch with one message, or give a scene that runs. The
 // run here plays a few frames and taps every shown control, so the fields
 // a controller was given are used, not only read. The game's own pieces
 // (Boards/…) and settings sit beside it for includes to find.

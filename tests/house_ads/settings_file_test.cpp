@@ -25,11 +25,14 @@ json goodSettings() {
 }
 
 TEST(SettingsFile, TheShippedSettingsAreOursAndWellFormed) {
-  SettingsFile s = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json");
+  Result<SettingsFile> read = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json");
+  ASSERT_TRUE(read.ok()) << read.error();
+  const SettingsFile& s = *read;
   for (const std::string* id : {&s.game.bannerId, &s.game.videoId, &s.game.interstitialId}) {
     EXPECT_EQ(id->size(), 38u) << *id;
     EXPECT_EQ(id->substr(0, 11), "tapsum-hse-") << *id;
-    EXPECT_EQ(adUnitIdProblem(*id), "") << *id;
+    Result<void> checked = checkAdUnitId(*id);
+    EXPECT_TRUE(checked.ok()) << *id << ": " << checked.error();
   }
   EXPECT_EQ(s.houseAds.fill, HouseAdsConfig::Fill::Fill);
   EXPECT_DOUBLE_EQ(s.houseAds.answerAfter(), 1.0) << "by default a request fills after about a second";
@@ -80,31 +83,27 @@ class BadSettings : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadSettings, AreRefusedWithOneLineNamingTheSettingAndTheFault) {
   json s = goodSettings();
-  ASSERT_NO_THROW(parseSettings(s.dump(), "scenes/settings.json"));
-  GetParam().change(s);
-  try {
-    parseSettings(s.dump(), "scenes/settings.json");
-    FAIL() << "accepted";
-  } catch (const SettingsError& e) {
-    const std::string message = e.what();
-    EXPECT_EQ(message.rfind("scenes/settings.json: ", 0), 0u) << message;
-    EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
-    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  {
+    Result<SettingsFile> good = parseSettings(s.dump(), "scenes/settings.json");
+    ASSERT_TRUE(good.ok()) << good.error();
   }
+  GetParam().change(s);
+  Result<SettingsFile> bad = parseSettings(s.dump(), "scenes/settings.json");
+  ASSERT_FALSE(bad.ok()) << "accepted";
+  const std::string& message = bad.error();
+  EXPECT_EQ(message.rfind("scenes/settings.json: ", 0), 0u) << message;
+  EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+  EXPECT_EQ(message.find('\n'), std::string::npos) << message;
 }
 
 // Texts no JSON object can be dumped to.
 TEST(SettingsFile, TextThatIsNotJsonIsRefusedWithOneLine) {
   for (const char* text : {R"({"bannerId": "x",})", R"({"houseAds": {"latency": 1e400}})"}) {
     SCOPED_TRACE(text);
-    try {
-      parseSettings(text, "scenes/settings.json");
-      ADD_FAILURE() << "accepted";
-    } catch (const SettingsError& e) {
-      const std::string message = e.what();
-      EXPECT_EQ(message.rfind("scenes/settings.json: not valid JSON", 0), 0u) << message;
-      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-    }
+    Result<SettingsFile> bad = parseSettings(text, "scenes/settings.json");
+    ASSERT_FALSE(bad.ok()) << "accepted";
+    EXPECT_EQ(bad.error().rfind("scenes/settings.json: not valid JSON", 0), 0u) << bad.error();
+    EXPECT_EQ(bad.error().find('\n'), std::string::npos) << bad.error();
   }
 }
 
@@ -114,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BadSettings, ::testing::ValuesIn(kBadCases), bad
 TEST(SettingsFile, TheHouseNetworkCanBeTunedInTheFile) {
   json s = goodSettings();
   s["houseAds"] = {{"fill", "slow"}, {"latency", 2.5}, {"videoSeconds", 0}, {"interstitialSeconds", 1}};
-  SettingsFile parsed = parseSettings(s.dump(), "settings.json");
+  Result<SettingsFile> read = parseSettings(s.dump(), "settings.json");
+  ASSERT_TRUE(read.ok()) << read.error();
+  const SettingsFile& parsed = *read;
   EXPECT_EQ(parsed.houseAds.fill, HouseAdsConfig::Fill::Slow);
   EXPECT_DOUBLE_EQ(parsed.houseAds.answerAfter(), 2.5);
   EXPECT_DOUBLE_EQ(parsed.houseAds.videoSeconds, 0);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -56,9 +57,14 @@ class GameFixture : public ::testing::Test {
   // Uses the game's own scenes unless a test wrote scenes of its own.
   void useOwnScenes() { scenesDir_ = dir_ / "scenes"; }
 
+  // Opens `scene`; a scene that cannot be built ends the test with why.
   void open(std::string_view scene) {
+    if (Result<void> opened = tryOpen(scene); !opened) throw std::runtime_error(opened.error());
+  }
+  // Opens `scene`, or says why it cannot be built.
+  Result<void> tryOpen(std::string_view scene) {
     if (!runtime_) build();
-    runtime_->open(scene);
+    return runtime_->open(scene);
   }
 
   void build() {
@@ -110,7 +116,7 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<SceneCatalogue> catalogue_;
   ComponentRegistry registry_;
   // The game's own settings file, and the house network as it ships.
-  GameSettings settings = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json").game;
+  GameSettings settings = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json")->game;
   HouseAdsConfig adsConfig;
   std::unique_ptr<HouseAds> houseAds_;  // outlives the runtime, whose scenes hold its handles
   std::unique_ptr<Runtime> runtime_;

@@ -32,17 +32,21 @@ class Probe final : public Component {
     if (!loadOnUpdate.empty()) engine().loadScene(loadOnUpdate);
   }
   HandlerTable handlers() const override {
-    static const HandlerEntry table[] = {
-        {"poke", [](Component& c, int) { static_cast<Probe&>(c).note("poke"); }},
-        {"later", [](Component& c, int) { static_cast<Probe&>(c).engine().invokeLater(c, "poke", 1.5); }},
-        {"laterUnknown", [](Component& c, int) { c.engine().invokeLater(c, "pokee", 1.5); }},
-        {"leave", [](Component& c, int) {
-           auto& p = static_cast<Probe&>(c);
-           p.note("leave");
-           p.engine().loadScene("Scenes/Second");
-         }},
+    static constexpr HandlerEntry table[] = {
+        publish<&Probe::poke>("poke"),
+        publish<&Probe::later>("later"),
+        publish<&Probe::laterUnknown>("laterUnknown"),
+        publish<&Probe::leave>("leave"),
     };
     return table;
+  }
+
+  void poke() { note("poke"); }
+  void later() { engine().invokeLater(*this, "poke", 1.5); }
+  void laterUnknown() { engine().invokeLater(*this, "pokee", 1.5); }
+  void leave() {
+    note("leave");
+    engine().loadScene("Scenes/Second");
   }
 
   void note(const std::string& what) { log().push_back(label + "." + what + "@" + std::to_string(count)); }
@@ -63,9 +67,10 @@ class OtherPoker final : public Component {
  public:
   using Component::Component;
   HandlerTable handlers() const override {
-    static const HandlerEntry table[] = {{"poke", [](Component&, int) {}}};
+    static constexpr HandlerEntry table[] = {publish<&OtherPoker::poke>("poke")};
     return table;
   }
+  void poke() {}
 };
 
 inline void registerProbes(ComponentRegistry& r) {

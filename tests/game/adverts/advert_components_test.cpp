@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ad_components.h"
+#include "platform/rewarded_video_component.h"
 #include "support/game_fixture.h"
 #include "support/recording_ad_sdk.h"
 

@@ -12,7 +12,6 @@
 #include "platform/component_registry.h"
 #include "platform/scene_binder.h"
 #include "platform/ui.h"
-#include "engine/scene_error.h"
 #include "support/game_fixture.h"
 
 namespace game::testing {
@@ -148,22 +147,22 @@ TEST_P(LevelSceneContractTest, RejectsTheSceneNamingWhatIsMissing) {
   useOwnScenes();
   json intact = flattened(c.scene);
   dir_.write("scenes/" + std::string(c.scene) + ".json", intact.dump(1));
-  ASSERT_NO_THROW(open(c.scene)) << "the flattened scene loads before the change";
+  {
+    Result<void> opened = tryOpen(c.scene);
+    ASSERT_TRUE(opened.ok()) << "the flattened scene loads before the change: " << opened.error();
+  }
 
   json broken = intact;
   c.change(broken);
   dir_.write("scenes/" + std::string(c.scene) + ".json", broken.dump(1));
   catalogue_ = std::make_unique<SceneCatalogue>(scenesDir_);
   runtime_ = std::make_unique<Runtime>(*catalogue_, registry_, Runtime::Services{*prefs_, random, audio, engineWarnings_, nullptr});
-  try {
-    runtime_->open(c.scene);
-    FAIL() << "the broken scene loaded";
-  } catch (const SceneError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find(std::string(c.scene) + ".json: object \"Controller\": component "), std::string::npos)
-        << message;
-    EXPECT_NE(message.find(c.message), std::string::npos) << message;
-  }
+  Result<void> opened = runtime_->open(c.scene);
+  ASSERT_FALSE(opened.ok()) << "the broken scene loaded";
+  const std::string& message = opened.error();
+  EXPECT_NE(message.find(std::string(c.scene) + ".json: object \"Controller\": component "), std::string::npos)
+      << message;
+  EXPECT_NE(message.find(c.message), std::string::npos) << message;
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
@@ -199,11 +198,10 @@ TEST_F(HolderStartTest, TheSceneGivesTheStartingScoreUnderTheHoldersFieldName) {
       const std::string path = "Scenes/Start" + std::to_string(++written);
       dir_.write("scenes/" + path + ".json", scene.dump(1));
       std::string error;
-      try {
-        open(path);
+      if (Result<void> opened = tryOpen(path); opened) {
         frames(1);
-      } catch (const SceneError& e) {
-        error = e.what();
+      } else {
+        error = opened.error();
       }
       if (field == c.field) {
         EXPECT_EQ(error, "");
@@ -248,11 +246,10 @@ TEST_F(HolderOrderTest, AHolderListedAfterItsLevelServesAndAWrongOneIsStillRefus
     scene["objects"].push_back(holder);
     dir_.write("scenes/" + std::string(c.scene) + ".json", scene.dump(1));
     std::string error;
-    try {
-      open(c.scene);
+    if (Result<void> opened = tryOpen(c.scene); opened) {
       frames(1);
-    } catch (const SceneError& e) {
-      error = e.what();
+    } else {
+      error = opened.error();
     }
     if (*c.error) {
       EXPECT_NE(error.find(c.error), std::string::npos) << error;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene_error.h"
 #include "game/shell/menu_controller.h"
 #include "platform/record_keys.h"
 #include "game/shell/scene_paths.h"
@@ -26,7 +25,7 @@ class MenuTest : public GameFixture {
     open(scenes::kMenu);
     frames(1);
   }
-  sahnegirisleri& menu() { return *runtime_->scene().object("MenuController")->get<sahnegirisleri>(); }
+  MenuController& menu() { return *runtime_->scene().object("MenuController")->get<MenuController>(); }
   // Taps whichever sound button is shown, as a player would.
   void toggleSound() { ASSERT_EQ(tap(shown(kMute) ? kMute : kUnmute), Runtime::TapResult::Ok); }
   std::optional<std::int32_t> storedMuted() {
@@ -211,12 +210,8 @@ class MenuContractTest : public GameFixture {
       {"path": "Click", "sound": "click"},)" + controls + R"(
       {"path": "M", "components": [{"type": "sahnegirisleri", "fields": {)" + fields + R"(}}]}]})");
     dir_.write("scenes/Scenes/Menu.json", R"({"objects": [{"path": "Here"}]})");
-    try {
-      open(path);
-    } catch (const SceneError& e) {
-      return e.what();
-    }
-    return "";
+    Result<void> opened = tryOpen(path);
+    return opened ? "" : opened.error();
   }
   int written_ = 0;
 };
@@ -259,7 +254,7 @@ TEST_F(MenuContractTest, WithoutSoundButtonsTheControllerStillAppliesTheStateAnd
   prefs_->setInt(records::kMuted.name, 1);
   frames(1);
   EXPECT_TRUE(audio.paused());
-  auto& controller = *runtime_->scene().object("M")->get<sahnegirisleri>();
+  auto& controller = *runtime_->scene().object("M")->get<MenuController>();
   controller.butonsesi();  // nothing to play, nothing to dereference
   controller.sesacmabuton();
   controller.seskapamabuton();

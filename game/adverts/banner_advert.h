@@ -1,6 +1,6 @@
 #pragma once
-// `Reklam`: the banner along the bottom of the screen, requested when its
-// scene starts.
+// The banner along the bottom of the screen, requested when its scene
+// starts. Scenes name it "Reklam".
 #include <memory>
 
 #include "platform/ad_sdk.h"
@@ -8,7 +8,7 @@
 
 namespace game {
 
-class Reklam final : public Component {
+class BannerAdvert final : public Component {
  public:
   using Component::Component;
 

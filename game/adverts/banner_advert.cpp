@@ -1,30 +1,28 @@
-#include "game/adverts/banner_component.h"
+#include "game/adverts/banner_advert.h"
 
 #include "platform/engine.h"
 #include "platform/settings.h"
 
 namespace game {
 
-void Reklam::start() {
+void BannerAdvert::start() {
   engine().ads().initialize([](const AdInitStatus&) {});
   RequestBanner();
 }
 
-void Reklam::RequestBanner() {
+void BannerAdvert::RequestBanner() {
   AdSdk& ads = engine().ads();
   bannerView = ads.createBanner(engine().settings().bannerId, kStandardBanner, AdPosition::Bottom);
   AdRequest request = ads.buildRequest();
   bannerView->load(request);
 }
 
-void Reklam::ShowBanner() {
+void BannerAdvert::ShowBanner() {
   if (bannerView) bannerView->show();
 }
 
-HandlerTable Reklam::handlers() const {
-  static const HandlerEntry table[] = {
-      {"ShowBanner", [](Component& c, int) { static_cast<Reklam&>(c).ShowBanner(); }},
-  };
+HandlerTable BannerAdvert::handlers() const {
+  static constexpr HandlerEntry table[] = {publish<&BannerAdvert::ShowBanner>("ShowBanner")};
   return table;
 }
 

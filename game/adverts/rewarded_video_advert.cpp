@@ -1,30 +1,28 @@
-#include "game/adverts/rewarded_video_component.h"
+#include "game/adverts/rewarded_video_advert.h"
 
 #include "platform/engine.h"
 #include "platform/settings.h"
 
 namespace game {
 
-void Videoreklam::start() {
+void RewardedVideoAdvert::start() {
   AdSdk& ads = engine().ads();
   ads.initialize([](const AdInitStatus&) {});
   rewardBasedVideo = &ads.rewardedVideo();
   RequestRewardBasedVideo();
 }
 
-void Videoreklam::RequestRewardBasedVideo() {
+void RewardedVideoAdvert::RequestRewardBasedVideo() {
   AdRequest request = engine().ads().buildRequest();
   rewardBasedVideo->load(request, engine().settings().videoId);
 }
 
-void Videoreklam::ShowAds() {
+void RewardedVideoAdvert::ShowAds() {
   if (rewardBasedVideo) rewardBasedVideo->show();
 }
 
-HandlerTable Videoreklam::handlers() const {
-  static const HandlerEntry table[] = {
-      {"ShowAds", [](Component& c, int) { static_cast<Videoreklam&>(c).ShowAds(); }},
-  };
+HandlerTable RewardedVideoAdvert::handlers() const {
+  static constexpr HandlerEntry table[] = {publish<&RewardedVideoAdvert::ShowAds>("ShowAds")};
   return table;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// `Videoreklam`: prepares the rewarded video that the level's hints show. It
-// sits on the object named "VideoReklam", where the level controller finds it.
-#include "platform/ad_components.h"
+// Prepares the rewarded video that the level's hints show. Scenes name it
+// "Videoreklam"; it sits on the object named "VideoReklam", where the level
+// controller finds it.
+#include "platform/rewarded_video_component.h"
 
 namespace game {
 
-class Videoreklam final : public RewardedVideoComponent {
+class RewardedVideoAdvert final : public RewardedVideoComponent {
  public:
   using RewardedVideoComponent::RewardedVideoComponent;
 

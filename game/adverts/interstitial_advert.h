@@ -1,6 +1,6 @@
 #pragma once
-// `gecisreklam`: keeps an interstitial ready for its unit, and replaces it by
-// a fresh one each time the player closes it.
+// Keeps an interstitial ready for its unit, and replaces it by a fresh one
+// each time the player closes it. Scenes name it "gecisreklam".
 #include <memory>
 #include <string>
 
@@ -9,9 +9,9 @@
 
 namespace game {
 
-class gecisreklam final : public Component {
+class InterstitialAdvert final : public Component {
  public:
-  explicit gecisreklam(const ComponentContext& context);
+  explicit InterstitialAdvert(const ComponentContext& context);
 
   void start() override;
   bool wantsUpdate() const override { return false; }
