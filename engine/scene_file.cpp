@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text_position.h"
+
 namespace game {
 
 namespace {
@@ -49,19 +51,6 @@ std::string inQuotes(std::string_view s) {
 }
 
 // Line and column of a byte offset, for parse errors a person can find.
-std::string positionOf(std::string_view text, std::size_t byte) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -323,12 +312,17 @@ std::size_t tooDeepAt(std::string_view text) {
 
 json parseJson(std::string_view text, const std::string& file) {
   if (std::size_t at = tooDeepAt(text); at != std::string_view::npos) {
-    fail(file, "nests deeper than " + std::to_string(kMaxSceneDepth) + " levels at " + positionOf(text, at));
+    fail(file, "nests deeper than " + std::to_string(kMaxSceneDepth) + " levels at " + textPosition(text, at));
+  }
+  // The parser takes a NUL byte for the end of the text and would ignore
+  // whatever follows it.
+  if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    fail(file, "not valid JSON at " + textPosition(text, nul) + ": a NUL byte");
   }
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    fail(file, "not valid JSON at " + positionOf(text, e.byte == 0 ? 0 : e.byte - 1));
+    fail(file, "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1));
   } catch (const json::out_of_range& e) {
     // A number beyond a double, such as 1e400. The parser quotes it but
     // gives no place, so find the quoted text.
@@ -338,7 +332,7 @@ json parseJson(std::string_view text, const std::string& file) {
     const std::size_t at =
         open < close ? text.find(std::string_view(what).substr(open + 1, close - open - 1)) : std::string_view::npos;
     fail(file, "not valid JSON: a number too large to read" +
-                   (at == std::string_view::npos ? std::string() : " at " + positionOf(text, at)));
+                   (at == std::string_view::npos ? std::string() : " at " + textPosition(text, at)));
   } catch (const json::exception&) {
     fail(file, "not valid JSON");
   }

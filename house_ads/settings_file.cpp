@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "house_ads/ad_unit_id.h"
+#include "platform/text_position.h"
 
 namespace game {
 
@@ -75,6 +76,11 @@ Result<HouseAdsConfig> houseAds(const json& doc, const std::string& file) {
 }  // namespace
 
 Result<SettingsFile> parseSettings(std::string_view text, const std::string& shown) {
+  // The parser takes a NUL byte for the end of the text and would quietly
+  // ignore whatever follows it.
+  if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    return problem(shown, "not valid JSON (a NUL byte at " + textPosition(text, nul) + ")");
+  }
   json doc;
   try {
     doc = json::parse(text);

@@ -101,6 +101,16 @@ TEST_F(SceneFileTest, BrokenFilesAreRejectedWithAMessageNamingFileAndObject) {
   }
 }
 
+// The JSON parser stops at a NUL byte: what follows one must not pass unseen.
+TEST_F(SceneFileTest, AFileWithANulByteIsRejectedNamingWhere) {
+  std::string text = "{\"objects\": [{\"path\": \"A\"}]}\n";
+  text += '\0';
+  text += "{\"objects\": 5, garbage";
+  std::string message = loadError(text);
+  EXPECT_NE(message.find("Scenes/Broken"), std::string::npos) << message;
+  EXPECT_NE(message.find("not valid JSON at line 2, column 1: a NUL byte"), std::string::npos) << message;
+}
+
 TEST_F(SceneFileTest, PiecesComeFirstAndTheSceneHangsObjectsBelowThem) {
   dir_.write("scenes/Boards/Root.json", R"({"objects": [{"path": "Canvas", "rect": [0, 0, 360, 640]}]})");
   std::string message = loadError(R"({"include": ["Boards/Root"], "objects": [{"path": "Canvas/Label", "text": "hi"}]})");

@@ -96,9 +96,12 @@ TEST_P(BadSettings, AreRefusedWithOneLineNamingTheSettingAndTheFault) {
   EXPECT_EQ(message.find('\n'), std::string::npos) << message;
 }
 
-// Texts no JSON object can be dumped to.
+// Texts no JSON object can be dumped to, and a valid one with more after it
+// (the parser would stop at the NUL byte and ignore the rest).
 TEST(SettingsFile, TextThatIsNotJsonIsRefusedWithOneLine) {
-  for (const char* text : {R"({"bannerId": "x",})", R"({"houseAds": {"latency": 1e400}})"}) {
+  const std::string afterNul = goodSettings().dump() + std::string(1, '\0') + R"({"bannerId": 5, garbage)";
+  for (const std::string& text : {std::string(R"({"bannerId": "x",})"), std::string(R"({"houseAds": {"latency": 1e400}})"),
+                                  goodSettings().dump() + " {}", afterNul}) {
     SCOPED_TRACE(text);
     Result<SettingsFile> bad = parseSettings(text, "scenes/settings.json");
     ASSERT_FALSE(bad.ok()) << "accepted";
