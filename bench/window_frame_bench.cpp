@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "allocation_counter.h"
 #include "bench_session.h"
@@ -23,9 +24,10 @@ struct Drawn {
   Drawn(const char* scene, int width, int height) {
     ::setenv("SDL_RENDER_DRIVER", "software", 1);
     session = bench::openSession(data, scene);
-    session->runtime().frame(kFrame);
-    frontend = std::make_unique<game::SdlFrontend>(session->runtime(), game::SdlFrontend::Mode::Offscreen, width,
-                                                   height);
+    session->step(kFrame);
+    auto opened = game::SdlFrontend::open(*session, game::SdlFrontend::Mode::Offscreen, width, height);
+    if (!opened) throw std::runtime_error(opened.error());
+    frontend = std::move(*opened);
     frontend->draw();  // the texts of this frame are made once, then cached
   }
 };
@@ -33,7 +35,7 @@ struct Drawn {
 void BM_LevelDrawList(benchmark::State& state, const char* scene) {
   Drawn drawn(scene, 360, 640);
   long long before = bench::allocations.load();
-  for (auto _ : state) benchmark::DoNotOptimize(drawn.frontend->canvas().draw().commands().size());
+  for (auto _ : state) benchmark::DoNotOptimize(drawn.session->canvas().draw().commands().size());
   bench::reportAllocations(state, before);
   state.SetLabel("goal 20us 0alloc");
 }
@@ -60,8 +62,8 @@ void BM_Screenshot(benchmark::State& state) {
   Drawn drawn("Scenes/Menu", 360, 640);
   const auto file = drawn.data.path() / "menu.png";
   for (auto _ : state) {
-    if (std::string failed = drawn.frontend->screenshot(file); !failed.empty()) {
-      state.SkipWithError(failed.c_str());
+    if (game::Result<void> saved = drawn.frontend->screenshot(file); !saved) {
+      state.SkipWithError(saved.error().c_str());
       return;
     }
   }

@@ -2,13 +2,15 @@
 
 #include <vector>
 
+#include "engine/scene_error.h"
 #include "game/adverts/advert_components.h"
 #include "game/levels/level_controller.h"
-#include "engine/scene_error.h"
-#include "session/silent_audio.h"
+#include "game/shell/back_control.h"
 #include "game/shell/records.h"
 #include "game/shell/scene_paths.h"
 #include "game/shell/shell_components.h"
+#include "records/prefs_store.h"
+#include "session/silent_audio.h"
 
 namespace game {
 
@@ -22,11 +24,6 @@ const std::vector<KnownKey>& recordKeys() {
 }
 
 namespace {
-
-std::filesystem::path prefsFile(const Options& options) {
-  std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
-  return dir / "prefs.json";
-}
 
 // The settings, with the command line's say over the house network. A
 // problem is kept and reported after the scenes are checked: a wrong scenes
@@ -43,6 +40,20 @@ SettingsFile readSettings(const Options& options, std::optional<std::string>& pr
   return settings;
 }
 
+// The player's records: in the store the services name, else in the file.
+std::unique_ptr<SavedPrefs> openRecords(const Options& options, Warnings& warnings,
+                                        const GameSession::Services& services) {
+  const std::vector<KnownKey>& keys = recordKeys();
+  if (services.openRecords) return services.openRecords(keys, warnings);
+  std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
+  return std::make_unique<PrefsFileStore>(dir / "prefs.json", keys,
+                                          [&warnings](std::string_view message) { warnings.warn(message); });
+}
+
+std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device) {
+  return device ? std::move(device) : std::make_unique<SilentAudio>();
+}
+
 }  // namespace
 
 void registerGameComponents(ComponentRegistry& registry) {
@@ -51,48 +62,86 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerAdComponents(registry);
 }
 
-GameSession::GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice,
-                         PrefsOpener openPrefs)
-    : options_(options),
-      warnings_(warn),
-      settings_(readSettings(options, settingsProblem_)),
-      random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
-      audio_(audioDevice ? std::move(audioDevice) : std::make_unique<SilentAudio>()),
-      catalogue_(options.scenesDir) {
-  const std::vector<KnownKey>& keys = recordKeys();
-  if (openPrefs) {
-    prefs_ = openPrefs(keys, std::move(warn));
-  } else {
-    prefs_ = std::make_unique<PrefsFileStore>(prefsFile(options), keys, std::move(warn));
-  }
-  registerGameComponents(registry_);
-  ads_ = std::make_unique<HouseAds>(settings_.houseAds);
-  runtime_ = std::make_unique<Runtime>(catalogue_, registry_,
-                                       Runtime::Services{*prefs_, random_, audio_, warnings_, ads_.get(), &settings_.game});
-  ads_->attach(*runtime_);
-  runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
+Result<std::unique_ptr<GameSession>> GameSession::start(const Options& options, Warnings& warnings,
+                                                        Services services) {
+  auto session = std::make_unique<GameSession>(options, warnings, std::move(services));
+  if (Result<void> checked = session->check(); !checked) return fail(checked.error());
+  if (Result<void> opened = session->openFirstScene(); !opened) return fail(opened.error());
+  return session;
+}
 
-  // Every scene is checked at launch, so a broken file is reported now with
-  // its name rather than when a player reaches it.
-  std::vector<std::string> paths = catalogue_.scenePaths();
-  if (paths.empty()) throw StartupError("no scene files in " + catalogue_.dir().string() + "/Scenes");
-  try {
-    for (const std::string& path : paths) runtime_->check(path);
-  } catch (const SceneError& e) {
-    throw StartupError(e.what());
-  }
-  if (settingsProblem_) throw StartupError(*settingsProblem_);
+GameSession::GameSession(const Options& options, Warnings& warnings, Services services)
+    : options_(options),
+      warnings_(warnings),
+      settings_(services.settings ? std::move(*services.settings) : readSettings(options, settingsProblem_)),
+      records_(openRecords(options, warnings, services)),
+      seeded_(options.seed ? *options.seed : PcgRandom::entropySeed()),
+      random_(services.random ? *services.random : seeded_),
+      audio_(deviceOrSilence(std::move(services.audioDevice))),
+      catalogue_(options.scenesDir),
+      ownAdverts_(services.houseAds ? nullptr : std::make_unique<HouseAds>(settings_.houseAds)),
+      adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
+      engine_(catalogue_, registry_,
+              Runtime::Services{*records_, random_, audio_, warnings_, services.ads ? services.ads : &adverts_,
+                                &settings_.game}),
+      canvas_(stage_, std::string(kBackHandler)) {
+  registerGameComponents(registry_);
+  if (services.registerMore) services.registerMore(registry_);
 }
 
 GameSession::~GameSession() = default;
 
-void GameSession::openFirstScene() {
+Result<void> GameSession::check() {
+  // Every scene is checked at launch, so a broken file is reported now with
+  // its name rather than when a player reaches it.
+  std::vector<std::string> paths = catalogue_.scenePaths();
+  if (paths.empty()) return fail("no scene files in " + catalogue_.dir().string() + "/Scenes");
+  try {
+    for (const std::string& path : paths) engine_.check(path);
+  } catch (const SceneError& e) {
+    return fail(e.what());
+  }
+  if (settingsProblem_) return fail(*settingsProblem_);
+  return {};
+}
+
+Result<void> GameSession::openFirstScene() {
   std::string first = options_.scene ? *options_.scene : std::string(scenes::kStart);
   try {
-    runtime_->open(first);
+    engine_.open(first);
   } catch (const SceneError& e) {
-    throw StartupError(e.what());
+    return fail(e.what());
   }
+  canvas_.invalidate();
+  return {};
+}
+
+void GameSession::step(double seconds) {
+  if (!running()) return;
+  adverts_.tick(seconds);  // the network's events, on the main thread between frames
+  engine_.frame(seconds);
+  saveIfChanged();
+  canvas_.invalidate();
+}
+
+Runtime::TapResult GameSession::tap(std::string_view path) {
+  // A full-screen advert lies over the scene: the tap is not the scene's.
+  Runtime::TapResult result = engine_.tap(path, adverts_.fullScreen() != nullptr);
+  // What the tap wrote, or the start of the scene it came to, is saved now
+  // rather than a frame later.
+  saveIfChanged();
+  canvas_.invalidate();
+  return result;
+}
+
+GameSession::AdvertStatus GameSession::advertStatus() const {
+  return {adverts_.bannerState(), adverts_.videoState(), adverts_.interstitialCount()};
+}
+
+bool GameSession::closeAdvert() {
+  bool closed = adverts_.close();
+  canvas_.invalidate();
+  return closed;
 }
 
 }  // namespace game

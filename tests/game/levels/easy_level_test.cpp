@@ -145,7 +145,7 @@ TEST_F(EasyLevelTest, TheScoreIsLoadedShownRaisedAndStoredBeforeTheNextScene) {
   frames(90);
   ASSERT_EQ(tap("Canvas/ContinuePanel/Continue"), Runtime::TapResult::Ok);
   EXPECT_EQ(scenePath(), "Scenes/EasyScene1");
-  PrefsFileStore onDisk(dir_ / "data/prefs.json", keys_, nullptr);
+  PrefsFileStore onDisk(dir_ / "data/prefs.json", recordKeys(), nullptr);
   EXPECT_EQ(onDisk.getInt("skor", 0), 42) << "a win is on disk before the next scene starts";
   frames(1);
   EXPECT_EQ(text("Canvas/Score"), "42") << "the next level's holder reads the stored score";

@@ -153,8 +153,8 @@ TEST_P(LevelSceneContractTest, RejectsTheSceneNamingWhatIsMissing) {
   json broken = intact;
   c.change(broken);
   dir_.write("scenes/" + std::string(c.scene) + ".json", broken.dump(1));
-  catalogue_ = std::make_unique<SceneCatalogue>(scenesDir_);
-  runtime_ = std::make_unique<Runtime>(*catalogue_, registry_, Runtime::Services{*prefs_, random, audio, engineWarnings_, nullptr});
+  close();
+  build();
   try {
     runtime_->open(c.scene);
     FAIL() << "the broken scene loaded";
