@@ -1,8 +1,9 @@
-// One level frame as the window draws it: the draw list built from the scene,
-// and the whole picture rendered by the SDL frontend into an offscreen
-// surface of a phone's size and of a large window's, with the software
-// renderer the window uses. A steady frame allocates nothing; the screenshot
-// (draw, read back, PNG) is what the cold start bench's figure includes.
+// One level frame as the window draws it: the draw list built from the scene
+// (alone, and after the session's step), and the whole picture rendered by
+// the SDL frontend into an offscreen surface of a phone's size and of a large
+// window's, with the software renderer the window uses. A steady frame
+// allocates nothing; the screenshot (draw, read back, PNG) is what the cold
+// start bench's figure includes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -57,6 +58,27 @@ BENCHMARK_CAPTURE(BM_LevelFrameDrawn, easy, "Scenes/EasyScene")
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelFrameDrawn, sohard, "Scenes/SoHardScene")->Args({360, 640})->Unit(benchmark::kMillisecond);
+
+// A playing frame's own work: the session's step, then the draw list and
+// the hit map made again for what the step may have changed.
+void BM_LevelDrawListStepped(benchmark::State& state, const char* scene) {
+  Drawn drawn(scene, 360, 640);
+  game::GameSession& session = *drawn.session;
+  // A few frames first, so every buffer has grown to what the level needs.
+  for (int i = 0; i < 3; ++i) {
+    session.step(kFrame);
+    session.canvas().draw();
+  }
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    session.step(kFrame);
+    benchmark::DoNotOptimize(session.canvas().draw().commands().size());
+  }
+  bench::reportAllocations(state, before);
+  state.SetLabel("goal 20us 0alloc");
+}
+BENCHMARK_CAPTURE(BM_LevelDrawListStepped, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelDrawListStepped, sohard, "Scenes/SoHardScene")->Unit(benchmark::kMicrosecond);
 
 void BM_Screenshot(benchmark::State& state) {
   Drawn drawn("Scenes/Menu", 360, 640);
