@@ -106,7 +106,6 @@ class GameSession {
   Runtime& engine() { return engine_; }
   SavedPrefs& records() { return *records_; }
   CountedAudio& audio() { return audio_; }
-  const Options& options() const { return options_; }
 
  private:
   // The canvas's view of the session.

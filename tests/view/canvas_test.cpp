@@ -282,5 +282,22 @@ TEST_F(CanvasTest, AdvertsDrawOverTheSceneAndOnlyTheirCloseControlTakesTaps) {
   EXPECT_EQ(pokes(), 1u) << "closed, the scene takes taps again";
 }
 
+// The session's own canvas, on the game's scenes: its hit map follows every
+// step and tap without a picture being drawn.
+class SessionCanvasTest : public GameFixture {};
+
+TEST_F(SessionCanvasTest, FollowsTheSceneThroughStepsAndTaps) {
+  open("Scenes/Splash");
+  Canvas& canvas = session_->canvas();
+  EXPECT_EQ(canvas.hits().control("Canvas/Easy"), nullptr) << "the splash has no buttons";
+  frames(1);
+  ASSERT_EQ(scenePath(), "Scenes/Menu");
+  const HitRegion* easy = canvas.hits().control("Canvas/Easy");
+  ASSERT_NE(easy, nullptr) << "the step brought the menu";
+  EXPECT_TRUE(canvas.tapAt(easy->rect.x + easy->rect.w / 2, easy->rect.y + easy->rect.h / 2));
+  EXPECT_EQ(scenePath(), "Scenes/animasyon");
+  EXPECT_EQ(canvas.hits().control("Canvas/Easy"), nullptr) << "the tap's scene replaced the menu's buttons";
+}
+
 }  // namespace
 }  // namespace game::testing
