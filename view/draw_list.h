@@ -1,7 +1,8 @@
 #pragma once
 // What a frontend draws for one frame: boxes and texts in paint order, in the
-// 360x640 logical portrait canvas. Every frontend renders only these few primitives, so the game looks
-// the same in a window, offscreen and in a browser.
+// 360x640 logical portrait canvas. Every frontend renders only these few
+// primitives, so the game looks the same in a window, offscreen and in a
+// browser.
 //
 // Texts are views: of the scene's own text elements, or of texts the list
 // keeps itself (see keep()). They stay valid until the scene next changes,
