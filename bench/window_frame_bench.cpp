@@ -80,6 +80,22 @@ void BM_LevelDrawListStepped(benchmark::State& state, const char* scene) {
 BENCHMARK_CAPTURE(BM_LevelDrawListStepped, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LevelDrawListStepped, sohard, "Scenes/SoHardScene")->Unit(benchmark::kMicrosecond);
 
+// The mouse moving over a level between two frames: a hit map lookup, no
+// picture made.
+void BM_WindowPointerMove(benchmark::State& state, const char* scene) {
+  Drawn drawn(scene, 360, 640);
+  game::Canvas& canvas = drawn.session->canvas();
+  float x = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    canvas.pointerMove(x, 300);
+    x = x < 360 ? x + 7 : 0;
+  }
+  bench::reportAllocations(state, before);
+  state.SetLabel("0alloc");
+}
+BENCHMARK_CAPTURE(BM_WindowPointerMove, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
+
 void BM_Screenshot(benchmark::State& state) {
   Drawn drawn("Scenes/Menu", 360, 640);
   const auto file = drawn.data.path() / "menu.png";
