@@ -9,46 +9,52 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "frontends/console/console.h"
 #include "frontends/sdl/console_window.h"
-#include "session/game_session.h"
-#include "app/options.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_frontend.h"
+#include "session/game_session.h"
 
 namespace {
 
-void warn(std::string_view message) { std::cerr << message << "\n"; }
+// Warnings to stderr, one line each.
+class StderrWarnings final : public game::Warnings {
+ public:
+  explicit StderrWarnings(std::string prefix = {}) : prefix_(std::move(prefix)) {}
+  void warn(std::string_view message) override { std::cerr << prefix_ << message << "\n"; }
 
-int runConsole(game::GameSession& session, game::Console& console) {
-  const auto& options = session.options();
+ private:
+  std::string prefix_;
+};
+
+int fail(const std::string& message, int status) {
+  std::cerr << "game: " << message << "\n";
+  return status;
+}
+
+int runConsole(const game::CommandLine& commandLine, game::GameSession& session, game::Console& console) {
   std::ifstream scriptFile;
-  if (options.script) {
+  const auto& script = commandLine.script;
+  if (script) {
     // A folder opens like a file and reads as empty: it would pass as a
     // script that ran without an error.
     std::error_code ec;
-    if (std::filesystem::is_directory(*options.script, ec)) {
-      std::cerr << "game: cannot read the script " << *options.script << ": it is a folder\n";
-      return 2;
-    }
-    scriptFile.open(*options.script);
-    if (!scriptFile) {
-      std::cerr << "game: cannot read the script " << *options.script << " (" << std::strerror(errno) << ")\n";
-      return 2;
-    }
+    if (std::filesystem::is_directory(*script, ec)) return fail("cannot read the script " + *script + ": it is a folder", 2);
+    scriptFile.open(*script);
+    if (!scriptFile) return fail("cannot read the script " + *script + " (" + std::strerror(errno) + ")", 2);
   }
-  std::istream& in = options.script ? static_cast<std::istream&>(scriptFile) : std::cin;
+  std::istream& in = script ? static_cast<std::istream&>(scriptFile) : std::cin;
   int status = 0;
   std::string line;
-  while (!console.finished() && !session.runtime().quitRequested() && std::getline(in, line)) {
+  while (!console.finished() && !session.quitRequested() && std::getline(in, line)) {
     std::string answer = console.execute(line);
     if (answer.empty()) continue;
     std::cout << answer << '\n' << std::flush;
-    if (options.script && answer.rfind("error", 0) == 0) {
+    if (script && answer.rfind("error", 0) == 0) {
       status = 1;
       break;
     }
@@ -56,9 +62,9 @@ int runConsole(game::GameSession& session, game::Console& console) {
   // Records that could not be saved are lost with the process, and a scene
   // that could not be built ended the game: say so in the exit code, as the
   // window does.
-  const bool saved = session.save();
-  if (const auto& fatal = session.runtime().fatalError()) {
-    std::cerr << "game: " << *fatal << "\n";
+  const bool saved = session.saveIfChanged();
+  if (const auto& fatal = session.fatalError()) {
+    fail(*fatal, 1);
     return status != 0 ? status : 1;
   }
   return status != 0 ? status : (saved ? 0 : 1);
@@ -69,68 +75,54 @@ struct SdlShutdown {
   ~SdlShutdown() { SDL_Quit(); }
 };
 
-int runWithSdl(const game::Options& options) {
+int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
   SdlShutdown shutdown;
-  const bool offscreen = options.offscreen;
+  const bool offscreen = commandLine.offscreen;
   if (!offscreen) {
-    try {
-      game::SdlFrontend::startVideo();
-    } catch (const game::NoDisplay& e) {
-      std::cerr << "game: " << e.what() << "; play without one with --headless (see game --help)\n";
-      return 2;
+    if (game::Result<void> video = game::SdlFrontend::startVideo(); !video) {
+      return fail(video.error() + "; play without one with --headless (see game --help)", 2);
     }
   }
-  auto device = std::make_unique<game::SdlAudio>([](const std::string& why) { std::cerr << "game: " << why << "\n"; });
+  StderrWarnings audioWarnings("game: ");
+  auto device = std::make_unique<game::SdlAudio>(audioWarnings);
   const game::SdlAudio& audio = *device;
-  game::GameSession session(options, warn, std::move(device));
-  session.openFirstScene();
-  std::unique_ptr<game::SdlFrontend> frontend;
-  try {
-    frontend = std::make_unique<game::SdlFrontend>(
-        session.runtime(), offscreen ? game::SdlFrontend::Mode::Offscreen : game::SdlFrontend::Mode::Window,
-        options.width, options.height);
-  } catch (const std::runtime_error& e) {
-    std::cerr << "game: " << e.what() << "\n";
-    return 1;
-  }
-  // The house adverts draw over the scene and take their own taps.
-  frontend->canvas().setAdverts(&session.ads());
+  game::GameSession::Services services;
+  services.audioDevice = std::move(device);
+  auto started = game::GameSession::start(commandLine.session, warnings, std::move(services));
+  if (!started) return fail(started.error(), 1);
+  game::GameSession& session = **started;
+  auto frontend = game::SdlFrontend::open(
+      session, offscreen ? game::SdlFrontend::Mode::Offscreen : game::SdlFrontend::Mode::Window, commandLine.width,
+      commandLine.height);
+  if (!frontend) return fail(frontend.error(), 1);
   if (offscreen) {
     game::Console console(session);
-    game::addWindowCommands(console, session, *frontend, audio);
-    return runConsole(session, console);
+    game::addWindowCommands(console, session, **frontend, audio);
+    return runConsole(commandLine, session, console);
   }
-  frontend->run();
-  bool saved = session.save();
-  if (const auto& fatal = session.runtime().fatalError()) {
-    std::cerr << "game: " << *fatal << "\n";
-    return 1;
-  }
+  (*frontend)->run();
+  bool saved = session.saveIfChanged();
+  if (const auto& fatal = session.fatalError()) return fail(*fatal, 1);
   return saved ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::Options options;
-  try {
-    options = game::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const std::invalid_argument& e) {
-    std::cerr << "game: " << e.what() << "\n";
-    return 2;
-  }
-  if (options.help) {
+  auto commandLine = game::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!commandLine) return fail(commandLine.error(), 2);
+  if (commandLine->help) {
     std::cout << game::usage();
     return 0;
   }
+  StderrWarnings warnings;
   try {
-    if (!options.headless) return runWithSdl(options);
-    game::GameSession session(options, warn);
-    session.openFirstScene();
-    game::Console console(session);
-    return runConsole(session, console);
-  } catch (const game::StartupError& e) {
-    std::cerr << "game: " << e.what() << "\n";
-    return 1;
+    if (!commandLine->headless) return runWithSdl(*commandLine, warnings);
+    auto started = game::GameSession::start(commandLine->session, warnings);
+    if (!started) return fail(started.error(), 1);
+    game::Console console(**started);
+    return runConsole(*commandLine, **started, console);
+  } catch (const game::FatalError& e) {
+    return fail(e.what(), 1);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "session/game_session.h"
@@ -15,12 +16,20 @@ namespace bench {
 // A folder of the bench's own, removed afterwards.
 using ScratchDir = game::testing::TempDir;
 
+// Warnings nobody reads: a bench measures, the tests check.
+struct QuietWarnings final : game::Warnings {
+  void warn(std::string_view) override {}
+};
+
 inline std::unique_ptr<game::GameSession> openSession(const ScratchDir& data, const std::string& scene) {
-  game::Options options = game::parseOptions({"--headless", "--seed", "1", "--scene", scene, "--data-dir",
-                                              data.path().string()});
-  auto session = std::make_unique<game::GameSession>(options, [](std::string_view) {});
-  session->openFirstScene();
-  return session;
+  static QuietWarnings quiet;
+  game::Options options;
+  options.seed = 1;
+  options.scene = scene;
+  options.dataDir = data.path().string();
+  auto started = game::GameSession::start(options, quiet);
+  if (!started) throw std::runtime_error(started.error());
+  return std::move(*started);
 }
 
 }  // namespace bench

@@ -1,6 +1,6 @@
 // One frame of a level: the controller's evaluation alone, and the whole
-// engine frame around it (updates, animators, delayed calls, the records'
-// save check). Both must stay allocation-free.
+// session step around it (the ad network's tick, updates, animators, delayed
+// calls, the records' save check). Both must stay allocation-free.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -21,8 +21,8 @@ game::LevelController& controllerOf(game::Runtime& runtime) {
 void BM_LevelUpdate(benchmark::State& state, const char* scene) {
   bench::ScratchDir data;
   auto session = bench::openSession(data, scene);
-  session->runtime().frame(kFrame);
-  game::LevelController& level = controllerOf(session->runtime());
+  session->engine().frame(kFrame);
+  game::LevelController& level = controllerOf(session->engine());
   long long before = bench::allocations.load();
   for (auto _ : state) level.update();
   bench::reportAllocations(state, before);
@@ -35,10 +35,9 @@ BENCHMARK_CAPTURE(BM_LevelUpdate, sohard, "Scenes/SoHardScene");
 void BM_LevelEngineFrame(benchmark::State& state, const char* scene) {
   bench::ScratchDir data;
   auto session = bench::openSession(data, scene);
-  game::Runtime& runtime = session->runtime();
-  runtime.frame(kFrame);
+  session->step(kFrame);
   long long before = bench::allocations.load();
-  for (auto _ : state) runtime.frame(kFrame);
+  for (auto _ : state) session->step(kFrame);
   bench::reportAllocations(state, before);
   state.SetLabel("0alloc");
 }

@@ -16,7 +16,7 @@ const std::filesystem::path kScenes = TAPSUM_SCENES_DIR;
 void BM_SceneLoadFromTemplate(benchmark::State& state, const char* scene) {
   bench::ScratchDir data;
   auto session = bench::openSession(data, scene);
-  game::Runtime& runtime = session->runtime();
+  game::Runtime& runtime = session->engine();
   long long before = bench::allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(runtime.open(scene));
   bench::reportAllocations(state, before);

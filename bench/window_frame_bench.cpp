@@ -1,11 +1,13 @@
-// One level frame as the window draws it: the draw list built from the scene,
-// and the whole picture rendered by the SDL frontend into an offscreen
-// surface of a phone's size and of a large window's, with the software
-// renderer the window uses. A steady frame allocates nothing; the screenshot
-// (draw, read back, PNG) is what the cold start bench's figure includes.
+// One level frame as the window draws it: the draw list built from the scene
+// (alone, and after the session's step), and the whole picture rendered by
+// the SDL frontend into an offscreen surface of a phone's size and of a large
+// window's, with the software renderer the window uses. A steady frame
+// allocates nothing; the screenshot (draw, read back, PNG) is what the cold
+// start bench's figure includes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "allocation_counter.h"
 #include "bench_session.h"
@@ -23,9 +25,10 @@ struct Drawn {
   Drawn(const char* scene, int width, int height) {
     ::setenv("SDL_RENDER_DRIVER", "software", 1);
     session = bench::openSession(data, scene);
-    session->runtime().frame(kFrame);
-    frontend = std::make_unique<game::SdlFrontend>(session->runtime(), game::SdlFrontend::Mode::Offscreen, width,
-                                                   height);
+    session->step(kFrame);
+    auto opened = game::SdlFrontend::open(*session, game::SdlFrontend::Mode::Offscreen, width, height);
+    if (!opened) throw std::runtime_error(opened.error());
+    frontend = std::move(*opened);
     frontend->draw();  // the texts of this frame are made once, then cached
   }
 };
@@ -33,7 +36,7 @@ struct Drawn {
 void BM_LevelDrawList(benchmark::State& state, const char* scene) {
   Drawn drawn(scene, 360, 640);
   long long before = bench::allocations.load();
-  for (auto _ : state) benchmark::DoNotOptimize(drawn.frontend->canvas().draw().commands().size());
+  for (auto _ : state) benchmark::DoNotOptimize(drawn.session->canvas().draw().commands().size());
   bench::reportAllocations(state, before);
   state.SetLabel("goal 20us 0alloc");
 }
@@ -56,12 +59,49 @@ BENCHMARK_CAPTURE(BM_LevelFrameDrawn, easy, "Scenes/EasyScene")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelFrameDrawn, sohard, "Scenes/SoHardScene")->Args({360, 640})->Unit(benchmark::kMillisecond);
 
+// A playing frame's own work: the session's step, then the draw list and
+// the hit map made again for what the step may have changed.
+void BM_LevelDrawListStepped(benchmark::State& state, const char* scene) {
+  Drawn drawn(scene, 360, 640);
+  game::GameSession& session = *drawn.session;
+  // A few frames first, so every buffer has grown to what the level needs.
+  for (int i = 0; i < 3; ++i) {
+    session.step(kFrame);
+    session.canvas().draw();
+  }
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    session.step(kFrame);
+    benchmark::DoNotOptimize(session.canvas().draw().commands().size());
+  }
+  bench::reportAllocations(state, before);
+  state.SetLabel("goal 20us 0alloc");
+}
+BENCHMARK_CAPTURE(BM_LevelDrawListStepped, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelDrawListStepped, sohard, "Scenes/SoHardScene")->Unit(benchmark::kMicrosecond);
+
+// The mouse moving over a level between two frames: a hit map lookup, no
+// picture made.
+void BM_WindowPointerMove(benchmark::State& state, const char* scene) {
+  Drawn drawn(scene, 360, 640);
+  game::Canvas& canvas = drawn.session->canvas();
+  float x = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    canvas.pointerMove(x, 300);
+    x = x < 360 ? x + 7 : 0;
+  }
+  bench::reportAllocations(state, before);
+  state.SetLabel("0alloc");
+}
+BENCHMARK_CAPTURE(BM_WindowPointerMove, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
+
 void BM_Screenshot(benchmark::State& state) {
   Drawn drawn("Scenes/Menu", 360, 640);
   const auto file = drawn.data.path() / "menu.png";
   for (auto _ : state) {
-    if (std::string failed = drawn.frontend->screenshot(file); !failed.empty()) {
-      state.SkipWithError(failed.c_str());
+    if (game::Result<void> saved = drawn.frontend->screenshot(file); !saved) {
+      state.SkipWithError(saved.error().c_str());
       return;
     }
   }

@@ -57,14 +57,9 @@ const GameSettings& Runtime::settings() {
   return services_.settings ? *services_.settings : none;
 }
 
-void Runtime::addFrameListener(std::function<void(double)> listener) {
-  frameListeners_.push_back(std::move(listener));
-}
-
 void Runtime::frame(double seconds) {
   if (!scene_ || fatal_ || quit_) return;
   nowNs_ += toNs(seconds);
-  for (auto& listener : frameListeners_) listener(seconds);
 
   startPending();
   const auto& components = scene_->components();
@@ -106,7 +101,6 @@ void Runtime::runDueCalls() {
 }
 
 void Runtime::finishStep() {
-  if (afterStep_) afterStep_();
   if (!pendingLoad_) return;
   std::string path = std::move(*pendingLoad_);
   if (Result<void> opened = open(path); !opened) {
@@ -115,14 +109,14 @@ void Runtime::finishStep() {
   }
 }
 
-Runtime::TapResult Runtime::tap(std::string_view path) {
+Runtime::TapResult Runtime::tap(std::string_view path, bool covered) {
   if (!scene_) return TapResult::Absent;
   SceneObject* control = scene_->object(path);
   if (!control) return TapResult::Absent;
-  return tap(*control);
+  return tap(*control, covered);
 }
 
-Runtime::TapResult Runtime::tap(SceneObject& control) {
+Runtime::TapResult Runtime::tap(SceneObject& control, bool covered) {
   if (leaving() || fatal_ || quit_) return TapResult::Leaving;
   // A tap can come between a load and the new scene's first frame (two
   // quick taps). Its handlers rely on what start() sets up, so the scene
@@ -131,7 +125,7 @@ Runtime::TapResult Runtime::tap(SceneObject& control) {
   TapResult result = TapResult::Ok;
   if (leaving()) {
     result = TapResult::Leaving;
-  } else if (tapCover_ && tapCover_()) {
+  } else if (covered) {
     result = TapResult::Covered;
   } else if (!control.shownInTree()) {
     result = TapResult::Hidden;
@@ -143,8 +137,6 @@ Runtime::TapResult Runtime::tap(SceneObject& control) {
       binding.handler->call(*binding.target, binding.handler->arg);
     }
   }
-  // Even a tap that used nothing may have started the scene, whose start
-  // can write records: they are saved now, not a frame later.
   finishStep();
   return result;
 }

@@ -9,7 +9,6 @@
 // nothing runs against a destroyed object and the next frame starts the new
 // scene.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,22 +49,18 @@ class Runtime final : public Engine {
   void frame(double seconds);
 
   enum class TapResult { Ok, Absent, Hidden, Unbound, Leaving, Covered };
-  // Uses the control at hierarchy path `path` as a player's tap would.
-  TapResult tap(std::string_view path);
-  TapResult tap(SceneObject& control);
-
-  // While `covered` answers true (a full-screen advert is showing), taps do
-  // not reach the scene.
-  void setTapCover(std::function<bool()> covered) { tapCover_ = std::move(covered); }
-
-  // Runs after every frame and every tap, for example to save dirty records.
-  void setAfterStep(std::function<void()> afterStep) { afterStep_ = std::move(afterStep); }
+  // Uses the control at hierarchy path `path` as a player's tap would. While
+  // `covered` (something the scene does not draw lies over it, such as a
+  // full-screen advert) the tap reaches no handler and answers Covered; the
+  // scene still starts first, as for any tap.
+  TapResult tap(std::string_view path, bool covered = false);
 
   bool quitRequested() const { return quit_; }
   // Set when a requested scene could not be built; the loop should stop.
   const std::optional<std::string>& fatalError() const { return fatal_; }
   bool hasScene() const { return scene_ != nullptr; }
-  Scene& scene() const { return *scene_; }
+  Scene& scene() { return *scene_; }
+  const Scene& scene() const { return *scene_; }
   std::size_t pendingCalls() const { return calls_.size(); }
 
   // Engine
@@ -81,9 +76,6 @@ class Runtime final : public Engine {
   const GameSettings& settings() override;
   Warnings& warnings() override { return services_.warnings; }
 
-  // Frame hooks for parts that live beside the scene (the ad network).
-  void addFrameListener(std::function<void(double seconds)> listener);
-
  private:
   struct DelayedCall {
     std::int64_t dueNs;
@@ -93,6 +85,7 @@ class Runtime final : public Engine {
   };
 
   bool leaving() const { return pendingLoad_.has_value(); }
+  TapResult tap(SceneObject& control, bool covered);
   void startPending();
   void runDueCalls();
   void finishStep();
@@ -104,11 +97,8 @@ class Runtime final : public Engine {
   std::vector<bool> started_;
   std::vector<DelayedCall> calls_;
   std::vector<DelayedCall> due_;
-  std::vector<std::function<void(double)>> frameListeners_;
   std::optional<std::string> pendingLoad_;
   std::optional<std::string> fatal_;
-  std::function<void()> afterStep_;
-  std::function<bool()> tapCover_;
   std::int64_t nowNs_ = 0;
   std::uint64_t callOrder_ = 0;
   bool quit_ = false;

@@ -25,12 +25,4 @@ struct AdvertView {
   const FullScreenOverlay* fullScreen = nullptr;
 };
 
-// What the canvas asks of the ad network each frame.
-class AdvertSource {
- public:
-  virtual ~AdvertSource() = default;
-  virtual AdvertView adverts() const = 0;
-  virtual void closeFullScreen() = 0;
-};
-
 }  // namespace game

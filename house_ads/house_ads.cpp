@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "house_ads/ad_unit_id.h"
-#include "engine/runtime.h"
 
 namespace game {
 
@@ -38,11 +37,15 @@ class HouseAds::Banner final : public BannerView {
     rect.x = (kCanvasWidth - rect.w) / 2;
     rect.y = position == AdPosition::Bottom ? kCanvasHeight - rect.h : 0;
   }
-  ~Banner() override { net_.banners_.erase(id_); }
+  ~Banner() override {
+    net_.banners_.erase(id_);
+    net_.updateOverlay();
+  }
 
   void load(const AdRequest& request) override {
     fetch.start(net_.answerFor(unit_));
     label = kBannerLines[request.serial % std::size(kBannerLines)];
+    net_.updateOverlay();
   }
   // A banner shows in its place once loaded, so there is nothing more to do.
   void show() override {}
@@ -90,7 +93,10 @@ class HouseAds::Inter final : public Interstitial {
   }
   ~Inter() override {
     net_.interstitials_.erase(id_);
-    if (net_.showing_ && net_.showing_->interstitial == this) net_.showing_.reset();
+    if (net_.showing_ && net_.showing_->interstitial == this) {
+      net_.showing_.reset();
+      net_.updateOverlay();
+    }
   }
 
   void onClosed(ClosedHandler handler) override { handlers.push_back(std::move(handler)); }
@@ -111,11 +117,6 @@ HouseAds::HouseAds(HouseAdsConfig config) : config_(config), video_(std::make_un
 
 HouseAds::~HouseAds() = default;
 
-void HouseAds::attach(Runtime& runtime) {
-  runtime.addFrameListener([this](double seconds) { tick(seconds); });
-  runtime.setTapCover([this] { return showing_.has_value(); });
-}
-
 HouseAds::Answer HouseAds::answerFor(std::string_view unitId) const {
   // A unit of some other network, or a malformed one, never fills.
   bool filled = config_.fill != HouseAdsConfig::Fill::NoFill && checkAdUnitId(unitId).ok();
@@ -131,6 +132,7 @@ void HouseAds::show(Fetch& fetch, FullScreenOverlay::Kind kind, double seconds, 
   if (fetch.state != State::Loaded || showing_) return;
   fetch.state = State::Showing;
   showing_ = Showing{kind, toNs(seconds), interstitial};
+  updateOverlay();
 }
 
 void HouseAds::tick(double seconds) {
@@ -161,6 +163,7 @@ void HouseAds::tick(double seconds) {
       handler(*still->second, AdEventArgs{});
     }
   }
+  updateOverlay();
 }
 
 void HouseAds::initialize(std::function<void(const AdInitStatus&)> done) { inits_.push_back(std::move(done)); }
@@ -193,24 +196,21 @@ bool HouseAds::close() {
   } else {
     video_->closed();
   }
+  updateOverlay();
   return true;
 }
 
-const FullScreenOverlay* HouseAds::fullScreen() const {
-  if (!showing_) return nullptr;
-  fullOverlay_.kind = showing_->kind;
-  // Whole seconds left, rounded up, as a countdown shows them.
-  fullOverlay_.secondsLeft = static_cast<int>((showing_->leftNs + 999'999'999) / 1'000'000'000);
-  fullOverlay_.closable = showing_->leftNs == 0;
-  return &fullOverlay_;
-}
-
-AdvertView HouseAds::adverts() const {
+void HouseAds::updateOverlay() {
   bannerOverlays_.clear();
   for (const auto& [id, banner] : banners_) {
     if (banner->fetch.state == State::Loaded) bannerOverlays_.push_back({banner->rect, banner->label});
   }
-  return {bannerOverlays_, fullScreen()};
+  if (showing_) {
+    fullOverlay_.kind = showing_->kind;
+    // Whole seconds left, rounded up, as a countdown shows them.
+    fullOverlay_.secondsLeft = static_cast<int>((showing_->leftNs + 999'999'999) / 1'000'000'000);
+    fullOverlay_.closable = showing_->leftNs == 0;
+  }
 }
 
 HouseAds::State HouseAds::bannerState() const {

@@ -23,8 +23,6 @@
 
 namespace game {
 
-class Runtime;
-
 struct HouseAdsConfig {
   enum class Fill { Fill, NoFill, Slow };
   Fill fill = Fill::Fill;
@@ -40,16 +38,13 @@ struct HouseAdsConfig {
 // "fill", "nofill" or "slow"; nullopt for any other text.
 std::optional<HouseAdsConfig::Fill> parseAdFill(std::string_view text);
 
-class HouseAds final : public AdSdk, public AdvertSource {
+class HouseAds final : public AdSdk {
  public:
   explicit HouseAds(HouseAdsConfig config = {});
   ~HouseAds() override;
   HouseAds(const HouseAds&) = delete;
   HouseAds& operator=(const HouseAds&) = delete;
 
-  // Runs the network on `runtime`'s frame ticks and keeps taps from reaching
-  // the scene while a full-screen advert covers it.
-  void attach(Runtime& runtime);
   // Advances the network's clock and delivers what has fallen due.
   void tick(double seconds);
 
@@ -61,9 +56,8 @@ class HouseAds final : public AdSdk, public AdvertSource {
   std::unique_ptr<Interstitial> createInterstitial(std::string_view unitId) override;
 
   // What is on screen: the shown banner views and the full-screen advert.
-  AdvertView adverts() const override;
-  void closeFullScreen() override { close(); }
-  const FullScreenOverlay* fullScreen() const;
+  AdvertView adverts() const { return {bannerOverlays_, fullScreen()}; }
+  const FullScreenOverlay* fullScreen() const { return showing_ ? &fullOverlay_ : nullptr; }
   // Closes the full-screen advert, also before its countdown ends (the
   // player left it); false when none is showing.
   bool close();
@@ -103,6 +97,8 @@ class HouseAds final : public AdSdk, public AdvertSource {
   Answer answerFor(std::string_view unitId) const;
   // Puts `fetch`'s advert on the screen when it is ready and none is showing.
   void show(Fetch& fetch, FullScreenOverlay::Kind kind, double seconds, Inter* interstitial);
+  // Brings what adverts() shows up to date; called wherever that can change.
+  void updateOverlay();
 
   HouseAdsConfig config_;
   std::int64_t nowNs_ = 0;  // game time, in whole nanoseconds like the runtime's clock
@@ -120,8 +116,8 @@ class HouseAds final : public AdSdk, public AdvertSource {
     Inter* interstitial;  // null for the rewarded video
   };
   std::optional<Showing> showing_;
-  mutable std::vector<BannerOverlay> bannerOverlays_;
-  mutable FullScreenOverlay fullOverlay_;
+  std::vector<BannerOverlay> bannerOverlays_;
+  FullScreenOverlay fullOverlay_;
 };
 
 }  // namespace game

@@ -4,20 +4,16 @@
 
 #include "game/adverts/advert_components.h"
 #include "game/levels/level_controller.h"
+#include "game/shell/back_control.h"
+#include "game/shell/scene_paths.h"
+#include "game/shell/shell_components.h"
 #include "platform/record_keys.h"
 #include "records/prefs_file.h"
 #include "session/silent_audio.h"
-#include "game/shell/scene_paths.h"
-#include "game/shell/shell_components.h"
 
 namespace game {
 
 namespace {
-
-std::filesystem::path prefsFile(const Options& options) {
-  std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
-  return dir / "prefs.json";
-}
 
 // The settings, with the command line's say over the house network. A
 // problem is kept and reported after the scenes are checked: a wrong scenes
@@ -34,6 +30,21 @@ SettingsFile readSettings(const Options& options, std::optional<std::string>& pr
   return settings;
 }
 
+// The player's records: in the store the services name, else in the file.
+std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warnings,
+                                          GameSession::Services& services) {
+  std::unique_ptr<RecordsStorage> storage = std::move(services.recordsStorage);
+  if (!storage) {
+    std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
+    storage = std::make_unique<PrefsFile>(dir / "prefs.json");
+  }
+  return std::make_unique<RecordsStore>(std::move(storage), records::kAll, warnings);
+}
+
+std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device) {
+  return device ? std::move(device) : std::make_unique<SilentAudio>();
+}
+
 }  // namespace
 
 void registerGameComponents(ComponentRegistry& registry) {
@@ -42,38 +53,80 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerAdComponents(registry);
 }
 
-GameSession::GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice,
-                         std::unique_ptr<RecordsStorage> storage)
-    : options_(options),
-      warnings_(warn),
-      settings_(readSettings(options, settingsProblem_)),
-      random_(options.seed ? *options.seed : PcgRandom::entropySeed()),
-      audio_(audioDevice ? std::move(audioDevice) : std::make_unique<SilentAudio>()),
-      catalogue_(options.scenesDir) {
-  if (!storage) storage = std::make_unique<PrefsFile>(prefsFile(options));
-  prefs_ = std::make_unique<RecordsStore>(std::move(storage), records::kAll, warnings_);
-  registerGameComponents(registry_);
-  ads_ = std::make_unique<HouseAds>(settings_.houseAds);
-  runtime_ = std::make_unique<Runtime>(catalogue_, registry_,
-                                       Runtime::Services{*prefs_, random_, audio_, warnings_, ads_.get(), &settings_.game});
-  ads_->attach(*runtime_);
-  runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
+Result<std::unique_ptr<GameSession>> GameSession::start(const Options& options, Warnings& warnings,
+                                                        Services services) {
+  auto session = std::make_unique<GameSession>(options, warnings, std::move(services));
+  if (Result<void> checked = session->check(); !checked) return fail(checked.error());
+  if (Result<void> opened = session->openFirstScene(); !opened) return fail(opened.error());
+  return session;
+}
 
-  // Every scene is checked at launch, so a broken file is reported now with
-  // its name rather than when a player reaches it.
-  std::vector<std::string> paths = catalogue_.scenePaths();
-  if (paths.empty()) throw StartupError("no scene files in " + catalogue_.dir().string() + "/Scenes");
-  for (const std::string& path : paths) {
-    if (Result<void> checked = runtime_->check(path); !checked) throw StartupError(checked.error());
-  }
-  if (settingsProblem_) throw StartupError(*settingsProblem_);
+GameSession::GameSession(const Options& options, Warnings& warnings, Services services)
+    : options_(options),
+      warnings_(warnings),
+      settings_(services.settings ? std::move(*services.settings) : readSettings(options, settingsProblem_)),
+      records_(openRecords(options, warnings, services)),
+      seeded_(options.seed ? *options.seed : PcgRandom::entropySeed()),
+      random_(services.random ? *services.random : seeded_),
+      audio_(deviceOrSilence(std::move(services.audioDevice))),
+      catalogue_(options.scenesDir),
+      ownAdverts_(services.houseAds ? nullptr : std::make_unique<HouseAds>(settings_.houseAds)),
+      adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
+      engine_(catalogue_, registry_,
+              Runtime::Services{*records_, random_, audio_, warnings_, services.ads ? services.ads : &adverts_,
+                                &settings_.game}),
+      canvas_(stage_, std::string(kBackHandler)) {
+  registerGameComponents(registry_);
+  if (services.registerMore) services.registerMore(registry_);
 }
 
 GameSession::~GameSession() = default;
 
-void GameSession::openFirstScene() {
+Result<void> GameSession::check() {
+  // Every scene is checked at launch, so a broken file is reported now with
+  // its name rather than when a player reaches it.
+  std::vector<std::string> paths = catalogue_.scenePaths();
+  if (paths.empty()) return fail("no scene files in " + catalogue_.dir().string() + "/Scenes");
+  for (const std::string& path : paths) {
+    if (Result<void> checked = engine_.check(path); !checked) return checked;
+  }
+  if (settingsProblem_) return fail(*settingsProblem_);
+  return {};
+}
+
+Result<void> GameSession::openFirstScene() {
   std::string first = options_.scene ? *options_.scene : std::string(scenes::kStart);
-  if (Result<void> opened = runtime_->open(first); !opened) throw StartupError(opened.error());
+  if (Result<void> opened = engine_.open(first); !opened) return opened;
+  canvas_.invalidate();
+  return {};
+}
+
+void GameSession::step(double seconds) {
+  if (!running()) return;
+  adverts_.tick(seconds);  // the network's events, on the main thread between frames
+  engine_.frame(seconds);
+  saveIfChanged();
+  canvas_.invalidate();
+}
+
+Runtime::TapResult GameSession::tap(std::string_view path) {
+  // A full-screen advert lies over the scene: the tap is not the scene's.
+  Runtime::TapResult result = engine_.tap(path, adverts_.fullScreen() != nullptr);
+  // What the tap wrote, or the start of the scene it came to, is saved now
+  // rather than a frame later.
+  saveIfChanged();
+  canvas_.invalidate();
+  return result;
+}
+
+GameSession::AdvertStatus GameSession::advertStatus() const {
+  return {adverts_.bannerState(), adverts_.videoState(), adverts_.interstitialCount()};
+}
+
+bool GameSession::closeAdvert() {
+  bool closed = adverts_.close();
+  canvas_.invalidate();
+  return closed;
 }
 
 }  // namespace game

@@ -1,83 +1,138 @@
 #pragma once
-// Everything one run of the game owns: the player's records, the random
-// source, audio, the scene catalogue, the registered components and the
-// runtime that plays them.
+// One run of the game: the player's records, the random source, the audio,
+// the scene catalogue and registered components, the house ad network, the
+// engine that plays the scenes and the canvas that shows them. Every
+// frontend drives the game through its step, its taps and its canvas.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "app/options.h"
-#include "platform/component_registry.h"
-#include "platform/warnings.h"
-#include "session/counted_audio.h"
-#include "house_ads/house_ads.h"
-#include "records/records_store.h"
-#include "session/random_source.h"
 #include "engine/runtime.h"
 #include "engine/scene_catalogue.h"
+#include "house_ads/house_ads.h"
 #include "house_ads/settings_file.h"
+#include "platform/component_registry.h"
+#include "platform/result.h"
+#include "platform/warnings.h"
+#include "records/records_store.h"
+#include "session/counted_audio.h"
+#include "session/options.h"
+#include "session/random_source.h"
+#include "view/canvas.h"
 
 namespace game {
 
-// A start-up failure a person can act on: a broken scene file, a bad setting.
-class StartupError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-using WarningSink = std::function<void(std::string_view message)>;
-
-// Warnings to a sink function.
-class SinkWarnings final : public Warnings {
- public:
-  explicit SinkWarnings(WarningSink sink) : sink_(std::move(sink)) {}
-  void warn(std::string_view message) override { sink_(message); }
-
- private:
-  WarningSink sink_;
+// What a run uses in place of its own parts; each left empty is the real one.
+struct SessionServices {
+  // Where the sound goes, counted on the way; none: the silent sink.
+  std::unique_ptr<AudioSystem> audioDevice;
+  // Where the player's records last in place of the file in the data
+  // folder (the browser keeps them in local storage).
+  std::unique_ptr<RecordsStorage> recordsStorage;
+  RandomSource* random = nullptr;  // none: seeded from the options
+  // A house network to run in place of one made from the settings.
+  HouseAds* houseAds = nullptr;
+  // What the scenes' advert components talk to, in place of the house network.
+  AdSdk* ads = nullptr;
+  // In place of settings.json (as read, the command line's say included).
+  std::optional<SettingsFile> settings;
+  // Components registered beside the game's.
+  std::function<void(ComponentRegistry&)> registerMore;
 };
 
 class GameSession {
  public:
-  // Reads the settings, opens the records and checks every scene file.
-  // Throws StartupError.
-  // Sound goes to `audioDevice` when given (a window's), else to the silent
-  // sink. Either way the session owns it, so the global pause outlives every
-  // scene. Records last in `storage` when given (the browser's local
-  // storage), else in the prefs file.
-  GameSession(const Options& options, WarningSink warn, std::unique_ptr<AudioSystem> audioDevice = nullptr,
-              std::unique_ptr<RecordsStorage> storage = nullptr);
+  using Services = SessionServices;
+
+  // Reads the settings, opens the records, checks every scene file and
+  // opens the first scene; a failure names the file and what is wrong.
+  static Result<std::unique_ptr<GameSession>> start(const Options& options, Warnings& warnings,
+                                                    Services services = {});
+
+  // Builds the session without checking or opening anything.
+  GameSession(const Options& options, Warnings& warnings, Services services = {});
   ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
 
-  // Opens the first scene: --scene, or the start scene. Throws StartupError.
-  void openFirstScene();
+  // The launch check: every scene file, then the settings.
+  Result<void> check();
+  // Opens --scene, or the start scene.
+  Result<void> openFirstScene();
+
+  // False once the game quit, or a scene it needed could not be built.
+  bool running() const { return engine_.hasScene() && !engine_.fatalError() && !engine_.quitRequested(); }
+  // One frame of `seconds` of game time.
+  void step(double seconds);
+  // Uses the control at `path` as a player's tap would; refused (Covered)
+  // while a full-screen advert shows.
+  Runtime::TapResult tap(std::string_view path);
+  // Ends the game as its quit button does.
+  void quit() { engine_.quit(); }
+  bool quitRequested() const { return engine_.quitRequested(); }
+  // Why the game stopped: a scene it needed could not be built.
+  const std::optional<std::string>& fatalError() const { return engine_.fatalError(); }
+  // The scene being played, or null.
+  Scene* scene() { return engine_.hasScene() ? &engine_.scene() : nullptr; }
+
+  // The picture and the pointer and keys, as a frontend draws and feeds them.
+  Canvas& canvas() { return canvas_; }
+
   // Saves the records if they changed; false when the save failed (warned).
-  bool save() { return prefs_->saveIfDirty(); }
-
-  Runtime& runtime() { return *runtime_; }
-  RecordsStore& prefs() { return *prefs_; }
-  AudioSystem& audio() { return audio_; }
+  bool saveIfChanged() { return records_->saveIfDirty(); }
+  // A record as text, or nullopt without one.
+  std::optional<std::string> record(std::string_view key) const { return records_->describe(key); }
+  bool soundPaused() const { return audio_.paused(); }
   // Clips the game has started so far, paused or not, on any device.
   std::uint64_t clipsStarted() const { return audio_.started(); }
-  HouseAds& ads() { return *ads_; }
-  const GameSettings& settings() const { return settings_.game; }
-  const Options& options() const { return options_; }
+
+  struct AdvertStatus {
+    HouseAds::State banner, video;
+    std::size_t interstitials;
+  };
+  AdvertStatus advertStatus() const;
+  // Closes the full-screen advert; false when none shows.
+  bool closeAdvert();
+
+  // The parts themselves, for tests and benchmarks that work on them.
+  Runtime& engine() { return engine_; }
+  RecordsStore& records() { return *records_; }
+  CountedAudio& audio() { return audio_; }
 
  private:
+  // The canvas's view of the session.
+  class Stage final : public Canvas::Stage {
+   public:
+    explicit Stage(GameSession& session) : session_(session) {}
+    const Scene* scene() override { return session_.scene(); }
+    AdvertView adverts() override { return session_.adverts_.adverts(); }
+    bool tap(std::string_view path) override { return session_.tap(path) == Runtime::TapResult::Ok; }
+    void closeAdvert() override { session_.closeAdvert(); }
+
+   private:
+    GameSession& session_;
+  };
+
   Options options_;
-  SinkWarnings warnings_;
-  std::optional<std::string> settingsProblem_;
+  Warnings& warnings_;
+  std::optional<std::string> settingsProblem_;  // reported by check(), after the scenes
   SettingsFile settings_;
-  std::unique_ptr<RecordsStore> prefs_;
-  PcgRandom random_;
+  std::unique_ptr<RecordsStore> records_;
+  PcgRandom seeded_;
+  RandomSource& random_;
   CountedAudio audio_;
   SceneCatalogue catalogue_;
   ComponentRegistry registry_;
-  std::unique_ptr<HouseAds> ads_;  // outlives the runtime, whose scenes hold its handles
-  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<HouseAds> ownAdverts_;
+  HouseAds& adverts_;  // outlives the engine, whose scenes hold its handles
+  Runtime engine_;
+  Stage stage_{*this};
+  Canvas canvas_;
 };
 
 void registerGameComponents(ComponentRegistry& registry);

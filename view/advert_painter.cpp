@@ -32,10 +32,15 @@ constexpr Color kPaper{255, 251, 235, 255};
 constexpr Color kGold{242, 177, 52, 255};
 constexpr Color kWhite{244, 241, 232, 255};
 
+constexpr Rect kScreen{0, 0, kCanvasWidth, kCanvasHeight};
+constexpr float kBannerRadius = 8;
+constexpr Rect kCorner{306, 14, 40, 40};  // the countdown, then the close control
+constexpr float kCornerRadius = 20;
+
 void paintBanner(const BannerOverlay& b, DrawList& out) {
   Rect r = b.rect;
-  out.add(box({r.x, r.y + 2, r.w, r.h}, {0, 0, 0, 90}, 8));
-  DrawCommand face = box(r, kPaper, 8);
+  out.add(box({r.x, r.y + 2, r.w, r.h}, {0, 0, 0, 90}, kBannerRadius));
+  DrawCommand face = box(r, kPaper, kBannerRadius);
   face.border = kGold;
   face.borderWidth = 2;
   out.add(face);
@@ -43,13 +48,11 @@ void paintBanner(const BannerOverlay& b, DrawList& out) {
   out.add(text({r.x + 8, r.y + 15, 28, 20}, "AD", kInk, 11, true));
   std::string_view label = b.label.empty() ? std::string_view("tapsum: more puzzles every day!") : b.label;
   out.add(text({r.x + 44, r.y, r.w - 52, r.h}, label, kInk, 15, true, TextAlign::Left));
-  out.addRegion({HitRegion::Action::Block, r, 8, nullptr, "advert/banner"});
 }
 
 void paintFullScreen(const FullScreenOverlay& ad, DrawList& out) {
   const bool rewarded = ad.kind == FullScreenOverlay::Kind::RewardedVideo;
-  out.add(box({0, 0, kCanvasWidth, kCanvasHeight}, {8, 13, 24, 245}, 0));
-  out.addRegion({HitRegion::Action::Block, {0, 0, kCanvasWidth, kCanvasHeight}, 0, nullptr, "advert/screen"});
+  out.add(box(kScreen, {8, 13, 24, 245}, 0));
 
   out.add(text({20, 70, 320, 30}, rewarded ? "Rewarded video" : "Advert", {159, 179, 209, 255}, 18, false));
   // The "video": a framed screen with a play mark.
@@ -70,14 +73,13 @@ void paintFullScreen(const FullScreenOverlay& ad, DrawList& out) {
   }
   out.add(text({30, 500, 300, 30}, out.keep(line), {123, 211, 137, 255}, 20, false));
 
-  Rect corner{306, 14, 40, 40};
+  const Rect corner = kCorner;
   if (ad.closable) {
-    out.add(box({corner.x, corner.y + 3, corner.w, corner.h}, {0, 0, 0, 120}, 20));
-    out.add(box(corner, kWhite, 20));
+    out.add(box({corner.x, corner.y + 3, corner.w, corner.h}, {0, 0, 0, 120}, kCornerRadius));
+    out.add(box(corner, kWhite, kCornerRadius));
     out.add(text(corner, "\u2715", kInk, 22, true));
-    out.addRegion({HitRegion::Action::CloseAdvert, corner, 20, nullptr, kAdvertClosePath});
   } else {
-    DrawCommand ring = box(corner, {255, 255, 255, 30}, 20);
+    DrawCommand ring = box(corner, {255, 255, 255, 30}, kCornerRadius);
     ring.border = {255, 255, 255, 120};
     ring.borderWidth = 2;
     out.add(ring);
@@ -91,6 +93,13 @@ void paintFullScreen(const FullScreenOverlay& ad, DrawList& out) {
 void paintAdvertOverlay(const AdvertView& view, DrawList& out) {
   for (const BannerOverlay& b : view.banners) paintBanner(b, out);
   if (view.fullScreen) paintFullScreen(*view.fullScreen, out);
+}
+
+void mapAdvertOverlay(const AdvertView& view, HitMap& out) {
+  for (const BannerOverlay& b : view.banners) out.add(HitRegion::Action::Block, b.rect, kBannerRadius, "advert/banner");
+  if (!view.fullScreen) return;
+  out.add(HitRegion::Action::Block, kScreen, 0, "advert/screen");
+  if (view.fullScreen->closable) out.add(HitRegion::Action::CloseAdvert, kCorner, kCornerRadius, kAdvertClosePath);
 }
 
 }  // namespace game

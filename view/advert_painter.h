@@ -1,11 +1,13 @@
 #pragma once
 // Draws the house network's adverts over the scene: banners along the bottom
 // of the canvas and the full-screen advert with its countdown and close
-// control. The network says what shows; this only draws it.
+// control, and maps where they take taps. The network says what shows; this
+// only draws it.
 #include <string_view>
 
 #include "house_ads/advert_overlay.h"
 #include "view/draw_list.h"
+#include "view/hit_map.h"
 
 namespace game {
 
@@ -13,5 +15,8 @@ namespace game {
 inline constexpr std::string_view kAdvertClosePath = "advert/close";
 
 void paintAdvertOverlay(const AdvertView& view, DrawList& out);
+// Adds the adverts' regions over the scene's: they block what is under them,
+// and the close control closes.
+void mapAdvertOverlay(const AdvertView& view, HitMap& out);
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #include "view/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/runtime.h"
+#include "engine/scene.h"
 
 namespace game {
 
@@ -24,48 +25,79 @@ bool usable(const HitRegion& r) { return r.action != HitRegion::Action::Block; }
 
 }  // namespace
 
+void Canvas::refreshIfStale() {
+  if (!stale_) return;
+  stale_ = false;
+  hits_.clear();
+  const Scene* scene = stage_.scene();
+  if (scene) {
+    map(*scene);
+    mapAdvertOverlay(stage_.adverts(), hits_);
+  }
+  hits_.finish();
+  // Focus on something that has gone (a closed panel, a new scene) is dropped.
+  if (scene && !focused_.empty() && !focusedRegion()) focused_.clear();
+}
+
+void Canvas::map(const Scene& scene) {
+  layout_.walk(scene, state(), [this](const SceneObject& object, const ObjectPlace& p) {
+    if (!p.hasRect) return;
+    const Look& look = object.def().look;
+    if (p.control) {
+      bool back = std::any_of(object.taps().begin(), object.taps().end(),
+                              [this](const TapBinding& b) { return b.handler->name == backHandler_; });
+      hits_.add(HitRegion::Action::Control, p.rest, look.radius * p.restScale, object.path(), back);
+    } else if (look.fill) {
+      hits_.add(HitRegion::Action::Block, p.rest, look.radius * p.restScale, object.path());
+    }
+  });
+}
+
+const HitMap& Canvas::hits() {
+  refreshIfStale();
+  return hits_;
+}
+
+std::string_view Canvas::focused() {
+  refreshIfStale();
+  return focused_;
+}
+
 const DrawList& Canvas::draw() {
+  refreshIfStale();
   list_.clear();
-  if (runtime_.hasScene() && !runtime_.fatalError()) {
-    CanvasState s = state();
-    painter_.paint(runtime_.scene(), s, list_);
-    if (adverts_) paintAdvertOverlay(adverts_->adverts(), list_);
-    list_.finish();
-    // Focus on something that has gone (a closed panel, a new scene) is dropped.
-    if (!focused_.empty() && !focusedRegion()) focused_.clear();
-    s = state();
-    paintFocusRing(s, list_);
-  } else {
-    list_.finish();
+  if (const Scene* scene = stage_.scene()) {
+    painter_.paint(*scene, state(), list_);
+    paintAdvertOverlay(stage_.adverts(), list_);
+    if (const HitRegion* focus = hits_.control(focused_); focus && showFocus_) paintFocusRing(*focus, list_);
   }
   return list_;
 }
 
 bool Canvas::reachable(const HitRegion& region) const {
-  return usable(region) && list_.regionAt(centreX(region), centreY(region)) == &region;
+  return usable(region) && hits_.at(centreX(region), centreY(region)) == &region;
 }
 
 const HitRegion* Canvas::focusedRegion() const {
-  const HitRegion* r = list_.controlRegion(focused_);
+  const HitRegion* r = hits_.control(focused_);
   return r && reachable(*r) ? r : nullptr;
 }
 
 bool Canvas::use(const HitRegion& region) {
   bool used = false;
-  if (region.action == HitRegion::Action::Control && region.control) {
-    used = runtime_.tap(*region.control) == Runtime::TapResult::Ok;
-  } else if (region.action == HitRegion::Action::CloseAdvert && adverts_) {
-    adverts_->closeFullScreen();
+  if (region.action == HitRegion::Action::Control) {
+    used = stage_.tap(region.path);
+  } else if (region.action == HitRegion::Action::CloseAdvert) {
+    stage_.closeAdvert();
     used = true;
   }
-  // The tap may have replaced the scene: never keep pointers into the old one.
-  draw();
+  invalidate();
   return used;
 }
 
 void Canvas::pointerMove(float x, float y) {
-  draw();
-  const HitRegion* r = list_.regionAt(x, y);
+  refreshIfStale();
+  const HitRegion* r = hits_.at(x, y);
   if (r && usable(*r)) {
     hovered_.assign(r->path);
   } else {
@@ -74,27 +106,30 @@ void Canvas::pointerMove(float x, float y) {
 }
 
 void Canvas::pointerDown(float x, float y) {
-  draw();
+  refreshIfStale();
   showFocus_ = false;
-  const HitRegion* r = list_.regionAt(x, y);
+  const HitRegion* r = hits_.at(x, y);
   if (r && usable(*r)) {
     pressed_.assign(r->path);
     focused_.assign(r->path);
   } else {
     pressed_.clear();
   }
+  // A pressed control sinks, and what it holds with it.
+  invalidate();
 }
 
 bool Canvas::pointerUp(float x, float y) {
-  draw();
+  refreshIfStale();
   std::string_view held = pressed_;
-  const HitRegion* r = list_.regionAt(x, y);
+  const HitRegion* r = hits_.at(x, y);
   bool tapped = false;
   if (!held.empty() && r && usable(*r) && r->path == held) {
     pressed_.clear();
     tapped = use(*r);
   }
   pressed_.clear();
+  invalidate();
   return tapped;
 }
 
@@ -102,6 +137,7 @@ void Canvas::pointerCancel() {
   // A touch lifted or the mouse left the page: nothing stays lit under it.
   pressed_.clear();
   hovered_.clear();
+  invalidate();
 }
 
 bool Canvas::tapAt(float x, float y) {
@@ -111,7 +147,7 @@ bool Canvas::tapAt(float x, float y) {
 
 const HitRegion* Canvas::firstInReadingOrder() const {
   const HitRegion* best = nullptr;
-  for (const HitRegion& r : list_.regions()) {
+  for (const HitRegion& r : hits_.regions()) {
     if (reachable(r) && (!best || readsBefore(r, *best))) best = &r;
   }
   return best;
@@ -120,7 +156,7 @@ const HitRegion* Canvas::firstInReadingOrder() const {
 const HitRegion* Canvas::nextInReadingOrder(const HitRegion& from, bool forward) const {
   const HitRegion* best = nullptr;
   const HitRegion* wrap = nullptr;  // first (or last) of all, when nothing follows
-  for (const HitRegion& r : list_.regions()) {
+  for (const HitRegion& r : hits_.regions()) {
     if (&r == &from || !reachable(r)) continue;
     bool after = forward ? readsBefore(from, r) : readsBefore(r, from);
     auto closer = [forward](const HitRegion& a, const HitRegion& b) {
@@ -135,7 +171,7 @@ const HitRegion* Canvas::nextInReadingOrder(const HitRegion& from, bool forward)
 const HitRegion* Canvas::nearestToward(const HitRegion& from, Key direction) const {
   const HitRegion* best = nullptr;
   float bestScore = 0;
-  for (const HitRegion& r : list_.regions()) {
+  for (const HitRegion& r : hits_.regions()) {
     if (&r == &from || !reachable(r)) continue;
     float dx = centreX(r) - centreX(from), dy = centreY(r) - centreY(from);
     float along = 0, across = 0;
@@ -153,26 +189,23 @@ const HitRegion* Canvas::nearestToward(const HitRegion& from, Key direction) con
   return best;
 }
 
-const HitRegion* Canvas::menuControl() const {
-  for (const HitRegion& r : list_.regions()) {
-    if (r.action != HitRegion::Action::Control || !r.control || !reachable(r)) continue;
-    for (const TapBinding& b : r.control->taps()) {
-      if (b.handler->name == kMenuHandler) return &r;
-    }
+const HitRegion* Canvas::backControl() const {
+  for (const HitRegion& r : hits_.regions()) {
+    if (r.action == HitRegion::Action::Control && r.back && reachable(r)) return &r;
   }
   return nullptr;
 }
 
 bool Canvas::key(Key key) {
-  draw();
+  refreshIfStale();
   const HitRegion* current = focusedRegion();
   if (key == Key::Activate) {
     showFocus_ = true;
     return current && use(*current);
   }
   if (key == Key::Back) {
-    if (const HitRegion* close = list_.controlRegion(kAdvertClosePath); close && reachable(*close)) return use(*close);
-    if (const HitRegion* menu = menuControl()) return use(*menu);
+    if (const HitRegion* close = hits_.control(kAdvertClosePath); close && reachable(*close)) return use(*close);
+    if (const HitRegion* back = backControl()) return use(*back);
     return false;
   }
   const HitRegion* target = nullptr;
@@ -188,7 +221,6 @@ bool Canvas::key(Key key) {
   showFocus_ = true;
   if (!target) return false;
   focused_.assign(target->path);
-  draw();
   return true;
 }
 

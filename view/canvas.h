@@ -1,36 +1,55 @@
 #pragma once
-// The game's canvas as every frontend sees it: each frame it turns the scene
-// (and the adverts over it) into a draw list, and it takes the player's
-// pointer and keys in canvas coordinates and turns them into taps.
+// The game's canvas as every frontend sees it: it turns the scene (and the
+// adverts over it) into a draw list, and it takes the player's pointer and
+// keys in canvas coordinates and turns them into taps.
 //
 // A tap is a press and a release on the same control, topmost first; a
 // press on a panel or advert in front of a control goes nowhere. The
 // keyboard moves a focus ring over the controls a tap could reach, Enter
-// taps the focused one, and Back goes to the menu where a control calls
-// `Menu` (or closes a full-screen advert that may be closed).
+// taps the focused one, and Back uses the control that leads back (or
+// closes a full-screen advert that may be closed).
+//
+// Taps land on a hit map of their own, made from the same layout as the
+// picture; it is rebuilt after anything that may have changed the scene
+// (see invalidate()), not on every pointer move.
 #include <string>
 #include <string_view>
 
 #include "house_ads/advert_overlay.h"
 #include "view/advert_painter.h"
 #include "view/draw_list.h"
+#include "view/hit_map.h"
+#include "view/scene_layout.h"
 #include "view/scene_painter.h"
 
 namespace game {
 
-class Runtime;
-
-// The name of the handler that leads back to the menu.
-inline constexpr std::string_view kMenuHandler = "Menu";
-
 class Canvas {
  public:
-  explicit Canvas(Runtime& runtime, AdvertSource* adverts = nullptr) : runtime_(runtime), adverts_(adverts) {}
-  void setAdverts(AdvertSource* adverts) { adverts_ = adverts; }
+  // What the canvas shows and where its taps go.
+  class Stage {
+   public:
+    virtual ~Stage() = default;
+    // The scene to show; null while there is none.
+    virtual const Scene* scene() = 0;
+    virtual AdvertView adverts() = 0;
+    // Taps the control at `path`; true when the tap reached its handlers.
+    virtual bool tap(std::string_view path) = 0;
+    virtual void closeAdvert() = 0;
+  };
+
+  // Escape and Back use the control bound to `backHandler`.
+  Canvas(Stage& stage, std::string backHandler) : stage_(stage), backHandler_(std::move(backHandler)) {}
+
+  // The scene or the adverts may have changed: the hit map is made again
+  // before it is next used.
+  void invalidate() { stale_ = true; }
 
   // Builds the list from the scene as it is now.
   const DrawList& draw();
   const DrawList& list() const { return list_; }
+  // Where taps land now, topmost first.
+  const HitMap& hits();
 
   void pointerMove(float x, float y);
   void pointerDown(float x, float y);
@@ -45,23 +64,29 @@ class Canvas {
   // True when the key moved the focus or used a control.
   bool key(Key key);
 
-  std::string_view focused() const { return focused_; }
+  // The focused control's path, empty for none.
+  std::string_view focused();
   bool focusShown() const { return showFocus_; }
 
  private:
   CanvasState state() const { return {pressed_, hovered_, focused_, showFocus_}; }
+  void refreshIfStale();
+  void map(const Scene& scene);
   bool use(const HitRegion& region);
   bool reachable(const HitRegion& region) const;
   const HitRegion* focusedRegion() const;
   const HitRegion* firstInReadingOrder() const;
   const HitRegion* nextInReadingOrder(const HitRegion& from, bool forward) const;
   const HitRegion* nearestToward(const HitRegion& from, Key direction) const;
-  const HitRegion* menuControl() const;
+  const HitRegion* backControl() const;
 
-  Runtime& runtime_;
-  AdvertSource* adverts_;
+  Stage& stage_;
+  std::string backHandler_;
   ScenePainter painter_;
+  SceneLayout layout_;
   DrawList list_;
+  HitMap hits_;
+  bool stale_ = true;
   std::string pressed_, hovered_, focused_;
   bool showFocus_ = false;
 };

@@ -1,12 +1,13 @@
 #pragma once
 // What a frontend draws for one frame: boxes and texts in paint order, in the
-// 360x640 logical portrait canvas, and the regions a tap can land on, topmost
-// first. Every frontend renders only these few primitives, so the game looks
-// the same in a window, offscreen and in a browser.
+// 360x640 logical portrait canvas. Every frontend renders only these few
+// primitives, so the game looks the same in a window, offscreen and in a
+// browser.
 //
 // Texts are views: of the scene's own text elements, or of texts the list
 // keeps itself (see keep()). They stay valid until the scene next changes,
-// that is until the next frame, tap or list build.
+// that is until the next frame, tap or list build. Where taps land is the
+// canvas's hit map (view/hit_map.h), not the picture's business.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -16,8 +17,6 @@
 #include "engine/scene_template.h"
 
 namespace game {
-
-class SceneObject;
 
 struct DrawCommand {
   enum class Kind : unsigned char { Box, Text };
@@ -38,26 +37,10 @@ struct DrawCommand {
   bool bold = false;
 };
 
-struct HitRegion {
-  enum class Action : unsigned char {
-    Control,      // taps `control`
-    CloseAdvert,  // closes the full-screen advert
-    Block,        // a panel or advert in front: the tap goes nowhere
-  };
-  Action action = Action::Block;
-  Rect rect;
-  float radius = 0;                // of the shape drawn there, for a focus ring
-  SceneObject* control = nullptr;  // for Control
-  std::string_view path;           // the control's path, or a name of the overlay's own
-};
-
 class DrawList {
  public:
   void clear();
   void add(const DrawCommand& command) { commands_.push_back(command); }
-  // Regions are added in paint order; finish() turns them topmost first.
-  void addRegion(const HitRegion& region) { regions_.push_back(region); }
-  void finish();
 
   // Copies a text made for this frame (a countdown, say) into storage the
   // list owns and reuses, so the returned view lives as long as the list's
@@ -65,20 +48,11 @@ class DrawList {
   std::string_view keep(std::string_view text);
 
   const std::vector<DrawCommand>& commands() const { return commands_; }
-  // Topmost first.
-  const std::vector<HitRegion>& regions() const { return regions_; }
-  // The topmost region holding the point, or null.
-  const HitRegion* regionAt(float x, float y) const;
-  // The control region for `path`, or null.
-  const HitRegion* controlRegion(std::string_view path) const;
 
  private:
   std::vector<DrawCommand> commands_;
-  std::vector<HitRegion> regions_;
   std::deque<std::string> kept_;  // a deque: growing it never moves a kept text
   std::size_t keptUsed_ = 0;
 };
-
-bool contains(const Rect& r, float x, float y);
 
 }  // namespace game

@@ -44,7 +44,6 @@ std::string shownText(std::string_view text) {
 }  // namespace
 
 Console::Console(GameSession& session) : session_(session) {
-  Runtime& rt = session_.runtime();
 
   add("frames", [this](std::string_view arg) {
     long long count = 0;
@@ -64,11 +63,11 @@ Console::Console(GameSession& session) : session_(session) {
     // Enough frames of 1/60 s for the game clock to pass `seconds`.
     return frames(static_cast<long long>(std::ceil(seconds / kFrameSeconds - 1e-9)));
   });
-  add("tap", [this, &rt](std::string_view path) {
-    switch (rt.tap(path)) {
+  add("tap", [this](std::string_view path) {
+    switch (session_.tap(path)) {
       case Runtime::TapResult::Ok:
-        if (rt.fatalError()) return error(*rt.fatalError());
-        if (rt.quitRequested()) finished_ = true;
+        if (session_.fatalError()) return error(*session_.fatalError());
+        if (session_.quitRequested()) finished_ = true;
         return ok();
       case Runtime::TapResult::Absent:
         return error("no object at " + std::string(path));
@@ -83,11 +82,14 @@ Console::Console(GameSession& session) : session_(session) {
     }
     return error("unknown tap result");
   });
-  add("scene", [&rt](std::string_view) {
-    if (!rt.hasScene()) return error("no scene");
-    return ok(rt.scene().path());
+  add("scene", [this](std::string_view) {
+    const Scene* scene = session_.scene();
+    return scene ? ok(scene->path()) : error("no scene");
   });
-  auto objectAt = [&rt](std::string_view path) -> SceneObject* { return rt.hasScene() ? rt.scene().object(path) : nullptr; };
+  auto objectAt = [this](std::string_view path) -> SceneObject* {
+    Scene* scene = session_.scene();
+    return scene ? scene->object(path) : nullptr;
+  };
   add("text", [objectAt](std::string_view path) {
     SceneObject* o = objectAt(path);
     if (!o) return error("no object at " + std::string(path));
@@ -114,13 +116,14 @@ Console::Console(GameSession& session) : session_(session) {
   });
   add("pref", [this](std::string_view key) {
     if (key.empty()) return error("pref needs a record key");
-    auto value = session_.prefs().describe(key);
+    auto value = session_.record(key);
     return value ? ok(*value) : ok("absent");
   });
-  add("controls", [&rt](std::string_view) {
-    if (!rt.hasScene()) return error("no scene");
+  add("controls", [this](std::string_view) {
+    const Scene* scene = session_.scene();
+    if (!scene) return error("no scene");
     std::string out;
-    for (const auto& object : rt.scene().objects()) {
+    for (const auto& object : scene->objects()) {
       if (!object->isControl() || !object->shownInTree()) continue;
       if (!out.empty()) out += ' ';
       out += object->path();
@@ -143,10 +146,9 @@ Console::Console(GameSession& session) : session_(session) {
 void Console::add(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
 
 std::string Console::frames(long long count) {
-  Runtime& rt = session_.runtime();
-  for (long long i = 0; i < count && !rt.quitRequested() && !rt.fatalError(); ++i) rt.frame(kFrameSeconds);
-  if (rt.fatalError()) return error(*rt.fatalError());
-  if (rt.quitRequested()) finished_ = true;
+  for (long long i = 0; i < count && session_.running(); ++i) session_.step(kFrameSeconds);
+  if (session_.fatalError()) return error(*session_.fatalError());
+  if (session_.quitRequested()) finished_ = true;
   return ok();
 }
 

@@ -10,13 +10,13 @@ namespace game {
 
 void addAdsCommands(Console& console, GameSession& session) {
   console.add("ads", [&session](std::string_view) {
-    const HouseAds& ads = session.ads();
-    return Console::ok("banner=" + std::string(HouseAds::stateName(ads.bannerState())) +
-                       " video=" + std::string(HouseAds::stateName(ads.videoState())) +
-                       " interstitials=" + std::to_string(ads.interstitialCount()));
+    const GameSession::AdvertStatus ads = session.advertStatus();
+    return Console::ok("banner=" + std::string(HouseAds::stateName(ads.banner)) +
+                       " video=" + std::string(HouseAds::stateName(ads.video)) +
+                       " interstitials=" + std::to_string(ads.interstitials));
   });
   console.add("ad-close", [&session](std::string_view) {
-    return session.ads().close() ? Console::ok() : Console::error("no advert is showing");
+    return session.closeAdvert() ? Console::ok() : Console::error("no advert is showing");
   });
 }
 

@@ -10,7 +10,7 @@ namespace game {
 
 void addAudioCommands(Console& console, GameSession& session) {
   console.add("audio", [&session](std::string_view) {
-    return Console::ok(std::string("paused=") + (session.audio().paused() ? "true" : "false") +
+    return Console::ok(std::string("paused=") + (session.soundPaused() ? "true" : "false") +
                        " clicks=" + std::to_string(session.clipsStarted()));
   });
 }

@@ -32,22 +32,21 @@ std::string pathOr(std::string_view path) { return path.empty() ? Console::ok("n
 }  // namespace
 
 void addWindowCommands(Console& console, GameSession& session, SdlFrontend& frontend, const SdlAudio& audio) {
-  Runtime& rt = session.runtime();
-  Canvas& canvas = frontend.canvas();
+  Canvas& canvas = session.canvas();
   // What the pointer would use at a point: the control's path, or empty.
   auto controlAt = [&canvas](float x, float y) -> std::string {
-    const HitRegion* r = canvas.draw().regionAt(x, y);
-    return r && r->action != HitRegion::Action::Block ? std::string(r->path) : std::string();
+    const HitRegion* r = canvas.hits().at(x, y);
+    return r && r->action != HitRegion::Action::Block ? r->path : std::string();
   };
-  auto after = [&rt](std::string answer) {
-    if (rt.fatalError()) return Console::error(*rt.fatalError());
+  auto after = [&session](std::string answer) {
+    if (session.fatalError()) return Console::error(*session.fatalError());
     return answer;
   };
 
   console.add("screenshot", [&frontend](std::string_view file) {
     if (file.empty()) return Console::error("screenshot needs a file name, such as menu.png");
-    std::string failed = frontend.screenshot(std::string(file));
-    return failed.empty() ? Console::ok() : Console::error(failed);
+    Result<void> saved = frontend.screenshot(std::string(file));
+    return saved ? Console::ok() : Console::error(saved.error());
   });
   // The pointer's commands take a canvas point "X Y".
   auto pointCommand = [&console](std::string name, auto use) {
@@ -83,10 +82,7 @@ void addWindowCommands(Console& console, GameSession& session, SdlFrontend& fron
     }
     return Console::error("key needs one of tab, backtab, left, right, up, down, enter, space, escape");
   });
-  console.add("focus", [&canvas](std::string_view) {
-    canvas.draw();
-    return pathOr(canvas.focused());
-  });
+  console.add("focus", [&canvas](std::string_view) { return pathOr(canvas.focused()); });
   console.add("close", [&frontend](std::string_view) {
     SDL_Event event{};
     event.type = SDL_QUIT;

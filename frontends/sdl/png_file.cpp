@@ -29,9 +29,9 @@ void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
 
 }  // namespace
 
-std::string writePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba) {
+Result<void> writePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-    return "the image has no pixels or the wrong number of them";
+    return fail("the image has no pixels or the wrong number of them");
   }
   // Each row starts with its filter type, 0: the bytes as they are.
   const std::size_t row = static_cast<std::size_t>(width) * 4;
@@ -45,7 +45,7 @@ std::string writePng(const std::filesystem::path& file, int width, int height, s
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packedSize);
   if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
-    return "cannot compress the image";
+    return fail("cannot compress the image");
   }
   packed.resize(packedSize);
 
@@ -62,15 +62,15 @@ std::string writePng(const std::filesystem::path& file, int width, int height, s
   temp += ".part";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write " + temp.string();
+    if (!out) return fail("cannot write " + temp.string());
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) return "cannot write " + temp.string();
+    if (!out) return fail("cannot write " + temp.string());
   }
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
   if (ec) {
     std::filesystem::remove(temp, ec);
-    return "cannot write " + file.string();
+    return fail("cannot write " + file.string());
   }
   return {};
 }

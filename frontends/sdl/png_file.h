@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <string>
+
+#include "platform/result.h"
 
 namespace game {
 
 // `rgba` holds height rows of width pixels, 4 bytes each, top row first.
-// Returns an error text, or empty on success. Writes through a temporary file,
+// A failure says what could not be done. Writes through a temporary file,
 // so a failed write never leaves half an image under the name.
-std::string writePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba);
+Result<void> writePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba);
 
 }  // namespace game

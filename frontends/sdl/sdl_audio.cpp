@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "frontends/sdl/click_clip.h"
+#include "platform/warnings.h"
 
 namespace game {
 
-SdlAudio::SdlAudio(const std::function<void(const std::string&)>& warn) {
+SdlAudio::SdlAudio(Warnings& warnings) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (warn) warn(std::string("no sound: ") + SDL_GetError());
+    warnings.warn(std::string("no sound: ") + SDL_GetError());
     return;
   }
   SDL_AudioSpec want{};
@@ -22,7 +24,7 @@ SdlAudio::SdlAudio(const std::function<void(const std::string&)>& warn) {
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    if (warn) warn(std::string("no sound: ") + SDL_GetError());
+    warnings.warn(std::string("no sound: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

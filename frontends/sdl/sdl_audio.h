@@ -6,8 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,10 +13,12 @@
 
 namespace game {
 
+class Warnings;
+
 class SdlAudio final : public AudioSystem {
  public:
-  // Opens the default output device; `warn` hears once why there is no sound.
-  explicit SdlAudio(const std::function<void(const std::string&)>& warn = {});
+  // Opens the default output device; `warnings` hears once why there is no sound.
+  explicit SdlAudio(Warnings& warnings);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "frontends/sdl/png_file.h"
-#include "engine/runtime.h"
+#include "session/game_session.h"
 
 namespace game {
 
@@ -56,18 +56,25 @@ std::uint64_t SdlFrontend::fingerprint(const DrawList& list, int width, int heig
   return f.value();
 }
 
-void SdlFrontend::startVideo() {
+Result<void> SdlFrontend::startVideo() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
-    throw NoDisplay("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    return fail("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw NoDisplay(std::string("cannot open a window: ") + SDL_GetError());
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  return {};
 }
 
-SdlFrontend::SdlFrontend(Runtime& runtime, Mode mode, int width, int height)
-    : runtime_(runtime), mode_(mode), canvas_(runtime) {
-  if (mode == Mode::Window) {
+Result<std::unique_ptr<SdlFrontend>> SdlFrontend::open(GameSession& session, Mode mode, int width, int height) {
+  std::unique_ptr<SdlFrontend> frontend(new SdlFrontend(session, mode));
+  if (Result<void> made = frontend->create(width, height); !made) return fail(made.error());
+  return frontend;
+}
+
+SdlFrontend::SdlFrontend(GameSession& session, Mode mode) : session_(session), mode_(mode) {}
+
+Result<void> SdlFrontend::create(int width, int height) {
+  // What is made so far goes with the frontend, should a later part fail.
+  if (mode_ == Mode::Window) {
     // The software renderer straight into the window's own pixels: this
     // canvas of flat shapes and cached texts draws in a few milliseconds at
     // any window size, and the game stays small, where an accelerated
@@ -77,34 +84,23 @@ SdlFrontend::SdlFrontend(Runtime& runtime, Mode mode, int width, int height)
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     window_ = SDL_CreateWindow("TapSum", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 180, 320);
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
   } else {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface_) throw std::runtime_error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+    if (!surface_) return fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   }
-  if (!sdlRenderer_) {
-    std::string why = SDL_GetError();
-    if (window_) SDL_DestroyWindow(window_);
-    if (surface_) SDL_FreeSurface(surface_);
-    throw std::runtime_error("cannot start a renderer: " + why);
-  }
-  try {
-    renderer_ = std::make_unique<DrawListRenderer>(sdlRenderer_);
-  } catch (...) {
-    SDL_DestroyRenderer(sdlRenderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (surface_) SDL_FreeSurface(surface_);
-    throw;
-  }
+  if (!sdlRenderer_) return fail(std::string("cannot start a renderer: ") + SDL_GetError());
+  renderer_ = std::make_unique<DrawListRenderer>(sdlRenderer_);
+  return {};
 }
 
 SdlFrontend::~SdlFrontend() {
   renderer_.reset();
-  SDL_DestroyRenderer(sdlRenderer_);
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
   TTF_Quit();
@@ -136,12 +132,12 @@ void SdlFrontend::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       // Closing the window ends the game as its quit button does: records are saved.
-      runtime_.quit();
+      session_.quit();
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       windowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
-      canvas_.pointerMove(x, y);
+      session_.canvas().pointerMove(x, y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -149,9 +145,9 @@ void SdlFrontend::handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       windowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        canvas_.pointerDown(x, y);
+        session_.canvas().pointerDown(x, y);
       } else {
-        canvas_.pointerUp(x, y);
+        session_.canvas().pointerUp(x, y);
       }
       break;
     case SDL_FINGERDOWN:
@@ -162,36 +158,36 @@ void SdlFrontend::handle(const SDL_Event& e) {
       if (e.type == SDL_FINGERDOWN && !fingerDown_) {
         fingerDown_ = true;
         finger_ = e.tfinger.fingerId;
-        canvas_.pointerDown(x, y);
+        session_.canvas().pointerDown(x, y);
       } else if (e.type == SDL_FINGERUP && fingerDown_ && e.tfinger.fingerId == finger_) {
         fingerDown_ = false;
-        canvas_.pointerUp(x, y);
+        session_.canvas().pointerUp(x, y);
       }
       break;
     }
     case SDL_KEYDOWN: {
       using K = Canvas::Key;
       switch (e.key.keysym.sym) {
-        case SDLK_TAB: canvas_.key((e.key.keysym.mod & KMOD_SHIFT) ? K::Previous : K::Next); break;
-        case SDLK_LEFT: canvas_.key(K::Left); break;
-        case SDLK_RIGHT: canvas_.key(K::Right); break;
-        case SDLK_UP: canvas_.key(K::Up); break;
-        case SDLK_DOWN: canvas_.key(K::Down); break;
+        case SDLK_TAB: session_.canvas().key((e.key.keysym.mod & KMOD_SHIFT) ? K::Previous : K::Next); break;
+        case SDLK_LEFT: session_.canvas().key(K::Left); break;
+        case SDLK_RIGHT: session_.canvas().key(K::Right); break;
+        case SDLK_UP: session_.canvas().key(K::Up); break;
+        case SDLK_DOWN: session_.canvas().key(K::Down); break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
-          if (!e.key.repeat) canvas_.key(K::Activate);
+          if (!e.key.repeat) session_.canvas().key(K::Activate);
           break;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-          if (!e.key.repeat) canvas_.key(K::Back);
+          if (!e.key.repeat) session_.canvas().key(K::Back);
           break;
         default: break;
       }
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE) canvas_.pointerMove(-1, -1);
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) session_.canvas().pointerMove(-1, -1);
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) stale_ = true;
       break;
     default: break;
@@ -201,9 +197,9 @@ void SdlFrontend::handle(const SDL_Event& e) {
 bool SdlFrontend::step(double seconds) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
-  if (runtime_.quitRequested() || runtime_.fatalError()) return false;
-  runtime_.frame(seconds);
-  if (runtime_.quitRequested() || runtime_.fatalError()) return false;
+  if (!session_.running()) return false;
+  session_.step(seconds);
+  if (!session_.running()) return false;
   drawIfChanged();
   return true;
 }
@@ -211,7 +207,7 @@ bool SdlFrontend::step(double seconds) {
 bool SdlFrontend::drawIfChanged() {
   int w = 0, h = 0;
   outputSize(w, h);
-  std::uint64_t print = fingerprint(canvas_.draw(), w, h);
+  std::uint64_t print = fingerprint(session_.canvas().draw(), w, h);
   if (print == drawn_ && !stale_) return false;
   present(w, h);
   drawn_ = print;
@@ -221,13 +217,13 @@ bool SdlFrontend::drawIfChanged() {
 void SdlFrontend::draw() {
   int w = 0, h = 0;
   outputSize(w, h);
-  canvas_.draw();
+  session_.canvas().draw();
   present(w, h);
 }
 
 void SdlFrontend::present(int w, int h) {
   stale_ = false;
-  renderer_->render(canvas_.list(), w, h);
+  renderer_->render(session_.canvas().list(), w, h);
   if (window_) {
     SDL_RenderPresent(sdlRenderer_);
   } else {
@@ -251,7 +247,7 @@ void SdlFrontend::run() {
   }
 }
 
-std::string SdlFrontend::screenshot(const std::filesystem::path& file) {
+Result<void> SdlFrontend::screenshot(const std::filesystem::path& file) {
   draw();
   int w = 0, h = 0;
   outputSize(w, h);
@@ -265,7 +261,7 @@ std::string SdlFrontend::screenshot(const std::filesystem::path& file) {
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   } else if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels_.data(), w * 4) != 0) {
-    return std::string("cannot read the picture back: ") + SDL_GetError();
+    return fail(std::string("cannot read the picture back: ") + SDL_GetError());
   }
   return writePng(file, w, h, pixels_);
 }

@@ -2,41 +2,34 @@
 // The game on SDL2: a resizable, high-DPI aware window showing the canvas
 // letterboxed, or an offscreen surface of a fixed size drawn by the same
 // renderer (no display needed) for tests and screenshots. Mouse and touch
-// taps, the keyboard and the window's close go to the canvas and runtime.
+// taps, the keyboard and the window's close go to the session.
 #include <SDL.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "frontends/sdl/draw_list_renderer.h"
-#include "view/canvas.h"
+#include "platform/result.h"
 
 namespace game {
 
-class Runtime;
-
-// There is no display to open a window on; the text says why.
-class NoDisplay : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+class GameSession;
 
 class SdlFrontend {
  public:
   enum class Mode { Window, Offscreen };
 
-  // Starts SDL's video for a window. Throws NoDisplay when there is no
-  // display (no DISPLAY or WAYLAND_DISPLAY and no SDL_VIDEODRIVER chosen,
-  // or SDL cannot start its video).
-  static void startVideo();
+  // Starts SDL's video for a window. Fails when there is no display (no
+  // DISPLAY or WAYLAND_DISPLAY and no SDL_VIDEODRIVER chosen, or SDL cannot
+  // start its video), saying why.
+  static Result<void> startVideo();
 
-  // Opens the window (or the offscreen surface) of `width` x `height`.
-  // Throws std::runtime_error naming what could not be made.
-  SdlFrontend(Runtime& runtime, Mode mode, int width, int height);
+  // Opens the window (or the offscreen surface) of `width` x `height` on
+  // `session`; a failure names what could not be made.
+  static Result<std::unique_ptr<SdlFrontend>> open(GameSession& session, Mode mode, int width, int height);
   ~SdlFrontend();
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -53,22 +46,22 @@ class SdlFrontend {
   // Draws it only when the picture would differ from the last one drawn
   // (or the window needs it again); true when it drew.
   bool drawIfChanged();
-  // Draws and saves the picture as PNG. Returns an error text, or empty.
-  std::string screenshot(const std::filesystem::path& file);
+  // Draws and saves the picture as PNG; a failure says what went wrong.
+  Result<void> screenshot(const std::filesystem::path& file);
 
-  Canvas& canvas() { return canvas_; }
   // Output size in pixels.
   void outputSize(int& width, int& height) const;
 
  private:
+  SdlFrontend(GameSession& session, Mode mode);
+  Result<void> create(int width, int height);
   void present(int width, int height);
   static std::uint64_t fingerprint(const DrawList& list, int width, int height);
   // A window position in points, in canvas coordinates.
   void windowToCanvas(float wx, float wy, float& cx, float& cy) const;
 
-  Runtime& runtime_;
+  GameSession& session_;
   Mode mode_;
-  Canvas canvas_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <stdexcept>
+#include <string>
+
+#include "platform/result.h"
 
 namespace game {
 
@@ -14,7 +16,7 @@ constexpr std::uint64_t kUnusedFrames = 120;
 TTF_Font* openFont(const char* file) {
   TTF_Font* font = TTF_OpenFont(file, 24);
   if (!font) {
-    throw std::runtime_error(std::string("cannot open the font ") + file + " (" + TTF_GetError() +
+    throw FatalError(std::string("cannot open the font ") + file + " (" + TTF_GetError() +
                              "); it comes with Debian's fonts-dejavu-core");
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -24,7 +26,7 @@ TTF_Font* openFont(const char* file) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  if (!TTF_WasInit() && TTF_Init() != 0) throw FatalError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   regular_ = openFont(kRegularFont);
   try {
     bold_ = openFont(kBoldFont);

@@ -18,7 +18,8 @@ inline constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaV
 
 class TextCache {
  public:
-  // Opens the two fonts. Throws std::runtime_error naming a font it cannot open.
+  // Opens the two fonts. Without them the window cannot show the game: throws
+  // FatalError naming the font.
   explicit TextCache(SDL_Renderer* renderer);
   ~TextCache();
   TextCache(const TextCache&) = delete;

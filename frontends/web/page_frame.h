@@ -1,7 +1,7 @@
 #pragma once
-// One drawn frame of the page: the game's canvas (draw list, taps, focus)
-// packed into a flat buffer the page's canvas code paints, and the page's
-// pointer and keys handed to it.
+// One drawn frame of the page: the session's canvas (draw list, taps,
+// focus) packed into a flat buffer the page's canvas code paints, and the
+// page's pointer and keys handed to it.
 #include <string>
 #include <vector>
 
@@ -11,9 +11,7 @@ namespace game {
 
 class PageFrame {
  public:
-  // `adverts` (the session's ad network) are drawn over the scene.
-  PageFrame(Runtime& runtime, AdvertSource* adverts) : canvas_(runtime, adverts) { ops_.reserve(4096); }
-  Canvas& canvas() { return canvas_; }
+  explicit PageFrame(Canvas& canvas) : canvas_(canvas) { ops_.reserve(4096); }
   // Packs the current draw list and asks the page to paint it.
   void draw();
 
@@ -24,7 +22,7 @@ class PageFrame {
   void key(Key key);
 
  private:
-  Canvas canvas_;
+  Canvas& canvas_;
   std::vector<float> ops_;
   std::string text_;
 };

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "frontends/console/console.h"
-#include "session/game_session.h"
-#include "records/browser_texts.h"
-#include "records/local_storage.h"
 #include "frontends/web/page_frame.h"
 #include "frontends/web/web_audio.h"
+#include "records/browser_texts.h"
+#include "records/local_storage.h"
+#include "session/game_session.h"
 
 EM_JS(void, tapsum_page_warn, (const char* text), { console.warn(UTF8ToString(text)); });
 EM_JS(void, tapsum_page_quit, (), {
@@ -33,7 +33,14 @@ constexpr std::string_view kIconScene = "Icons/AppIcon";
 // the game never leaps through its timers at once.
 constexpr double kLongestFrame = 0.1;
 
+// Warnings to the browser's console.
+class PageWarnings final : public Warnings {
+ public:
+  void warn(std::string_view message) override { tapsum_page_warn(std::string(message).c_str()); }
+};
+
 struct Page {
+  PageWarnings warnings;
   BrowserTexts storage;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<Console> console;
@@ -52,14 +59,14 @@ void stop(const std::string& why) {
 
 bool checkRunning() {
   if (page->stopped) return false;
-  Runtime& rt = page->session->runtime();
-  if (rt.fatalError()) {
-    stop(*rt.fatalError());
+  GameSession& session = *page->session;
+  if (session.fatalError()) {
+    stop(*session.fatalError());
     return false;
   }
   // A page cannot close itself: quitting stops the game (its records are
   // saved after every step) and the page offers to start again.
-  if (rt.quitRequested()) {
+  if (session.quitRequested()) {
     page->stopped = true;
     tapsum_page_quit();
     return false;
@@ -71,13 +78,11 @@ EM_BOOL onAnimationFrame(double timeMs, void*) {
   if (!checkRunning()) return EM_FALSE;
   double seconds = page->lastMs < 0 ? 0 : std::clamp((timeMs - page->lastMs) / 1000.0, 0.0, kLongestFrame);
   page->lastMs = timeMs;
-  page->session->runtime().frame(seconds);
+  page->session->step(seconds);
   if (!checkRunning()) return EM_FALSE;
   page->frame->draw();
   return EM_TRUE;
 }
-
-void warn(std::string_view message) { tapsum_page_warn(std::string(message).c_str()); }
 
 }  // namespace
 }  // namespace game
@@ -112,8 +117,9 @@ EMSCRIPTEN_KEEPALIVE void tapsum_key(int key) {
 // focus, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
   using game::page;
-  if (!page || !page->session || !page->session->runtime().hasScene()) return "{}";
-  game::Scene& scene = page->session->runtime().scene();
+  if (!page || !page->session || !page->session->scene()) return "{}";
+  game::GameSession& session = *page->session;
+  const game::Scene& scene = *session.scene();
   nlohmann::json texts = nlohmann::json::object();
   for (const auto& object : scene.objects()) {
     if (object->shownInTree() && object->textPart()) texts[std::string(object->path())] = object->textPart()->text();
@@ -123,12 +129,12 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
   nlohmann::json controls = nlohmann::json::object();
   nlohmann::json adverts = nlohmann::json::object();
   if (page->frame) {
-    for (const game::HitRegion& r : page->frame->canvas().list().regions()) {
+    for (const game::HitRegion& r : session.canvas().hits().regions()) {
       nlohmann::json rect = {r.rect.x, r.rect.y, r.rect.w, r.rect.h};
       if (r.action == game::HitRegion::Action::Control) {
-        controls[std::string(r.path)] = rect;
+        controls[r.path] = rect;
       } else if (r.path.starts_with("advert/")) {
-        adverts[std::string(r.path)] = rect;
+        adverts[r.path] = rect;
       }
     }
   }
@@ -136,7 +142,7 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
                           {"texts", texts},
                           {"controls", controls},
                           {"adverts", adverts},
-                          {"focused", page->frame ? page->frame->canvas().focused() : std::string_view()}};
+                          {"focused", page->frame ? session.canvas().focused() : std::string_view()}};
   page->answer = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return page->answer.c_str();
 }
@@ -151,16 +157,17 @@ int main(int argc, char** argv) {
   // The icon maker (frontends/web/site/icon.html) has the game draw its icon scene.
   bool icon = argc > 1 && std::string_view(argv[1]) == "--icon";
   if (icon) options.scene = std::string(kIconScene);
-  try {
-    page->session = std::make_unique<GameSession>(options, warn, std::make_unique<WebAudio>(),
-                                                  std::make_unique<LocalStorage>(page->storage, "tapsum.prefs"));
-    page->session->openFirstScene();
-  } catch (const StartupError& e) {
-    stop(e.what());
+  GameSession::Services services;
+  services.audioDevice = std::make_unique<WebAudio>();
+  services.recordsStorage = std::make_unique<LocalStorage>(page->storage, "tapsum.prefs");
+  auto started = GameSession::start(options, page->warnings, std::move(services));
+  if (!started) {
+    stop(started.error());
     return 0;
   }
+  page->session = std::move(*started);
   page->console = std::make_unique<Console>(*page->session);
-  page->frame = std::make_unique<PageFrame>(page->session->runtime(), &page->session->ads());
+  page->frame = std::make_unique<PageFrame>(page->session->canvas());
   if (icon) {
     page->frame->draw();
     return 0;

@@ -456,7 +456,7 @@ TEST_F(OffscreenWindow, HelpListsEveryFlagAndBadWindowFlagsAreNamed) {
   for (const auto& line : help.lines) text += line + "\n";
   // Every flag the parser knows, straight from its source, so a new flag
   // cannot be left out of the help.
-  const std::string parser = readFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "../app/options.cpp");
+  const std::string parser = readFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "../app/command_line.cpp");
   const std::regex known(R"re(flag == "(--[a-z-]+)")re");
   int flags = 0;
   for (auto it = std::sregex_iterator(parser.begin(), parser.end(), known); it != std::sregex_iterator(); ++it) {

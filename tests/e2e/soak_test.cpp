@@ -59,12 +59,20 @@ TEST(Soak, RandomTapsOverEverySceneNeitherCrashNorGrow) {
   // The records are saved on every change: on a memory-backed folder when
   // there is one, so the run measures the game and not the disk.
   TempDir data(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "");
-  Options options = parseOptions(
-      {"--headless", "--seed", std::to_string(kSeed), "--data-dir", data.path().string(), "--scene", "Scenes/Menu"});
+  Options options;
+  options.seed = kSeed;
+  options.dataDir = data.path().string();
+  options.scene = "Scenes/Menu";
   std::vector<std::string> warnings;
-  GameSession session(options, [&](std::string_view w) { warnings.emplace_back(w); });
-  session.openFirstScene();
-  Runtime& rt = session.runtime();
+  struct Collected final : Warnings {
+    std::vector<std::string>& into;
+    explicit Collected(std::vector<std::string>& v) : into(v) {}
+    void warn(std::string_view message) override { into.emplace_back(message); }
+  } collected{warnings};
+  auto opened = GameSession::start(options, collected);
+  ASSERT_TRUE(opened) << opened.error();
+  GameSession& session = **opened;
+  Runtime& rt = session.engine();
   const std::vector<std::string> scenes = SceneCatalogue(options.scenesDir).scenePaths();
   ASSERT_FALSE(scenes.empty());
   const long long starts = kRounds * static_cast<long long>(scenes.size());
@@ -81,7 +89,7 @@ TEST(Soak, RandomTapsOverEverySceneNeitherCrashNorGrow) {
     for (const std::string& start : scenes) {
       ASSERT_TRUE(rt.open(start).ok()) << start;
       if (&start == &scenes.front()) {
-        rt.frame(1.0 / 60.0);
+        session.step(1.0 / 60.0);
         ++frames;
         last = liveHeapBytes();
         if (round == 1) measuredFrom = last;
@@ -100,13 +108,13 @@ TEST(Soak, RandomTapsOverEverySceneNeitherCrashNorGrow) {
           // A full-screen advert takes the tap; the player closes it.
           if (!controls.empty()) {
             ++taps;
-            if (rt.tap(*controls[random() % controls.size()]) == Runtime::TapResult::Covered) {
+            if (session.tap(controls[random() % controls.size()]->path()) == Runtime::TapResult::Covered) {
               ++adsClosed;
-              session.ads().close();
+              session.closeAdvert();
             }
           }
         }
-        rt.frame(1.0 / 60.0);
+        session.step(1.0 / 60.0);
         ++frames;
         ASSERT_FALSE(rt.fatalError()) << *rt.fatalError() << " after " << frames << " frames in " << shown;
         ASSERT_FALSE(rt.quitRequested()) << "in " << shown;

@@ -36,18 +36,21 @@ const game::testing::TempDir& scenesFolder() {
   return dir;
 }
 
+struct QuietWarnings final : game::Warnings {
+  void warn(std::string_view) override {}
+};
+
 void play(game::GameSession& session) {
-  game::Runtime& rt = session.runtime();
   for (int step = 0; step < 12; ++step) {
-    rt.frame(1.0 / 60.0);
-    if (rt.fatalError() || rt.quitRequested() || !rt.hasScene()) return;
+    session.step(1.0 / 60.0);
+    if (!session.running()) return;
     std::vector<std::string> controls;
-    for (const auto& object : rt.scene().objects()) {
+    for (const auto& object : session.scene()->objects()) {
       if (object->isControl() && object->shownInTree()) controls.emplace_back(object->path());
     }
     for (const auto& path : controls) {
-      rt.tap(path);
-      if (rt.fatalError() || rt.quitRequested()) return;
+      session.tap(path);
+      if (!session.running()) return;
     }
   }
 }
@@ -59,18 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(dir / "Scenes/Fuzz.json", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-  game::Options options = game::parseOptions({"--headless", "--seed", "1", "--scene", "Scenes/Fuzz",
-                                              "--scenes-dir", dir.path().string(), "--data-dir",
-                                              (dir / "data").string()});
+  game::Options options;
+  options.seed = 1;
+  options.scene = "Scenes/Fuzz";
+  options.scenesDir = dir.path().string();
+  options.dataDir = (dir / "data").string();
   game::testing::MapStorage storage;
-  std::unique_ptr<game::GameSession> session;
-  try {
-    session = std::make_unique<game::GameSession>(options, [](std::string_view) {}, nullptr,
-                                                  std::make_unique<game::LocalStorage>(storage, "tapsum.prefs"));
-    session->openFirstScene();
-  } catch (const game::StartupError&) {
-    return 0;  // refused with its message: the sound outcome for a broken file
-  }
-  play(*session);
+  game::GameSession::Services services;
+  services.recordsStorage = std::make_unique<game::LocalStorage>(storage, "tapsum.prefs");
+  static QuietWarnings quiet;
+  auto started = game::GameSession::start(options, quiet, std::move(services));
+  if (!started) return 0;  // refused with its message: the sound outcome for a broken file
+  play(**started);
   return 0;
 }

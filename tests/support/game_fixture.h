@@ -1,7 +1,8 @@
 #pragma once
-// The real runtime on a scenes folder, with the player's records in a
-// folder of the test's own. Scenes come from the game's own scenes folder
-// or from small files a test writes.
+// The real game session on a scenes folder, with the player's records in a
+// folder of the test's own, scripted random numbers and the test's own house
+// network (or a double of the ad SDK). Scenes come from the game's own
+// scenes folder or from small files a test writes.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -11,19 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/warnings.h"
-#include "session/game_session.h"
-#include "platform/random.h"
-#include "session/counted_audio.h"
+#include "engine/runtime.h"
 #include "house_ads/house_ads.h"
+#include "house_ads/settings_file.h"
+#include "platform/random.h"
+#include "platform/warnings.h"
+#include "platform/record_keys.h"
 #include "records/prefs_file.h"
 #include "records/records_store.h"
+#include "session/game_session.h"
 #include "session/random_source.h"
-#include "engine/runtime.h"
-#include "engine/scene_catalogue.h"
-#include "house_ads/settings_file.h"
-#include "session/silent_audio.h"
-#include "platform/record_keys.h"
 #include "support/temp_dir.h"
 
 namespace game::testing {
@@ -63,32 +61,46 @@ class GameFixture : public ::testing::Test {
   }
   // Opens `scene`, or says why it cannot be built.
   Result<void> tryOpen(std::string_view scene) {
-    if (!runtime_) build();
+    if (!session_) build();
     return runtime_->open(scene);
   }
 
   void build() {
-    prefs_ = std::make_unique<RecordsStore>(std::make_unique<PrefsFile>(dir_ / "data/prefs.json"), records::kAll,
-                                            engineWarnings_);
-    catalogue_ = std::make_unique<SceneCatalogue>(scenesDir_);
-    registerGameComponents(registry_);
-    extraRegistrations(registry_);
     houseAds_ = std::make_unique<HouseAds>(adsConfig);
-    runtime_ = std::make_unique<Runtime>(*catalogue_, registry_,
-                                         Runtime::Services{*prefs_, random, audio, engineWarnings_, adNetwork(), &settings});
-    houseAds_->attach(*runtime_);
-    runtime_->setAfterStep([this] { prefs_->saveIfDirty(); });
+    Options options;
+    options.scenesDir = scenesDir_.string();
+    options.dataDir = (dir_ / "data").string();
+    GameSession::Services services;
+    services.random = &random;
+    services.houseAds = houseAds_.get();
+    services.ads = adNetwork();
+    services.settings = SettingsFile{settings, adsConfig};
+    services.registerMore = [this](ComponentRegistry& registry) { extraRegistrations(registry); };
+    session_ = std::make_unique<GameSession>(options, collected_, std::move(services));
+    runtime_ = &session_->engine();
+    prefs_ = &session_->records();
+  }
+  // Ends the session, its scenes first, before what a test lent it goes.
+  void close() {
+    runtime_ = nullptr;
+    prefs_ = nullptr;
+    session_.reset();
   }
 
   virtual void extraRegistrations(ComponentRegistry&) {}
-  // Our house network on game time, unless a test hands the runtime a double.
-  virtual AdSdk* adNetwork() { return houseAds_.get(); }
+  // A double for the scenes' advert components; null: the house network.
+  virtual AdSdk* adNetwork() { return nullptr; }
   HouseAds& houseAds() { return *houseAds_; }
+  // The session's sound, counted on the way to the silent sink.
+  CountedAudio& audio() {
+    if (!session_) build();
+    return session_->audio();
+  }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_->frame(kFrame);
+    for (int i = 0; i < n; ++i) session_->step(kFrame);
   }
-  Runtime::TapResult tap(std::string_view path) { return runtime_->tap(path); }
+  Runtime::TapResult tap(std::string_view path) { return session_->tap(path); }
   std::string text(std::string_view path) {
     SceneObject* o = runtime_->scene().object(path);
     EXPECT_TRUE(o && o->text()) << "no text at " << path;
@@ -103,23 +115,20 @@ class GameFixture : public ::testing::Test {
   TempDir dir_;
   std::filesystem::path scenesDir_ = TAPSUM_SCENES_DIR;
   ScriptedRandom random;
-  // As the session has it: counted on the way to the silent sink.
-  CountedAudio audio{std::make_unique<SilentAudio>()};
+  // The records', the engine's and the game's warnings.
   std::vector<std::string> warnings;
-  // The engine's and the game's warnings land beside the records' ones.
   struct CollectedWarnings final : Warnings {
     std::vector<std::string>& into;
     explicit CollectedWarnings(std::vector<std::string>& v) : into(v) {}
     void warn(std::string_view message) override { into.emplace_back(message); }
-  } engineWarnings_{warnings};
-  std::unique_ptr<RecordsStore> prefs_;
-  std::unique_ptr<SceneCatalogue> catalogue_;
-  ComponentRegistry registry_;
+  } collected_{warnings};
   // The game's own settings file, and the house network as it ships.
   GameSettings settings = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json")->game;
   HouseAdsConfig adsConfig;
-  std::unique_ptr<HouseAds> houseAds_;  // outlives the runtime, whose scenes hold its handles
-  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<HouseAds> houseAds_;  // outlives the session, whose scenes hold its handles
+  std::unique_ptr<GameSession> session_;
+  Runtime* runtime_ = nullptr;  // the session's
+  RecordsStore* prefs_ = nullptr;  // the session's
 };
 
 }  // namespace game::testing

@@ -21,21 +21,23 @@ class MenuProbe final : public Component {
   }
 };
 
-class FakeAdverts final : public AdvertSource {
+// The session's scene and taps, with adverts the test puts up itself.
+class FakeStage final : public Canvas::Stage {
  public:
-  AdvertView adverts() const override {
-    AdvertView v;
-    v.banners = banners;
-    v.fullScreen = full ? &*full : nullptr;
-    return v;
-  }
-  void closeFullScreen() override {
+  explicit FakeStage(std::unique_ptr<GameSession>& session) : session_(session) {}
+  const Scene* scene() override { return session_->scene(); }
+  AdvertView adverts() override { return {banners, full ? &*full : nullptr}; }
+  bool tap(std::string_view path) override { return session_->tap(path) == Runtime::TapResult::Ok; }
+  void closeAdvert() override {
     ++closed;
     full.reset();
   }
   std::vector<BannerOverlay> banners;
   std::optional<FullScreenOverlay> full;
   int closed = 0;
+
+ private:
+  std::unique_ptr<GameSession>& session_;
 };
 
 class CanvasTest : public GameFixture {
@@ -67,22 +69,32 @@ class CanvasTest : public GameFixture {
     ]})");
     open("Scenes/First");
     frames(1);
-    canvas_ = std::make_unique<Canvas>(*runtime_, &adverts_);
+    canvas_ = std::make_unique<Canvas>(stage_, "Menu");
   }
   void extraRegistrations(ComponentRegistry& r) override {
     registerProbes(r);
     r.add<MenuProbe>("MenuProbe");
   }
 
+  // The test changes the scene and its adverts behind the canvas's back, so
+  // each look starts afresh.
+  const DrawList& draw() {
+    canvas_->invalidate();
+    return canvas_->draw();
+  }
+  const HitMap& hits() {
+    canvas_->invalidate();
+    return canvas_->hits();
+  }
   const DrawCommand* textCommand(std::string_view text) {
-    for (const DrawCommand& c : canvas_->draw().commands()) {
+    for (const DrawCommand& c : draw().commands()) {
       if (c.kind == DrawCommand::Kind::Text && c.text == text) return &c;
     }
     return nullptr;
   }
   // The first box painted with exactly this fill colour.
   const DrawCommand* boxFilled(Color fill) {
-    for (const DrawCommand& c : canvas_->draw().commands()) {
+    for (const DrawCommand& c : draw().commands()) {
       if (c.kind == DrawCommand::Kind::Box && c.fill == fill) return &c;
     }
     return nullptr;
@@ -95,7 +107,7 @@ class CanvasTest : public GameFixture {
     }));
   }
 
-  FakeAdverts adverts_;
+  FakeStage stage_{session_};
   std::unique_ptr<Canvas> canvas_;
 };
 
@@ -122,8 +134,8 @@ TEST_F(CanvasTest, PaintsTheShownTreeDepthFirstWithInheritedRectangles) {
   runtime_->scene().object("Root/Hidden")->setShown(true);
   EXPECT_NE(textCommand("never"), nullptr);
   runtime_->scene().object("Root")->setShown(false);
-  EXPECT_TRUE(canvas_->draw().commands().empty());
-  EXPECT_TRUE(canvas_->list().regions().empty());
+  EXPECT_TRUE(draw().commands().empty());
+  EXPECT_TRUE(hits().regions().empty());
 }
 
 TEST_F(CanvasTest, AnImageIsFilledFromTheLeftToItsAmount) {
@@ -208,8 +220,8 @@ TEST_F(CanvasTest, TapsLandOnTheTopmostShownControlOnly) {
 TEST_F(CanvasTest, ATapThatLoadsASceneLeavesTheCanvasOnTheNewOne) {
   EXPECT_TRUE(canvas_->tapAt(250, 50));
   EXPECT_EQ(scenePath(), "Scenes/Second");
-  ASSERT_EQ(canvas_->list().regions().size(), 1u);
-  EXPECT_EQ(canvas_->list().regions()[0].path, "Poke");
+  ASSERT_EQ(canvas_->hits().regions().size(), 1u);
+  EXPECT_EQ(canvas_->hits().regions()[0].path, "Poke");
   EXPECT_TRUE(canvas_->tapAt(10, 10));
   EXPECT_NE(std::find(Probe::log().begin(), Probe::log().end(), "s.poke@0"), Probe::log().end());
 }
@@ -247,27 +259,44 @@ TEST_F(CanvasTest, TheKeyboardMovesTheFocusOverReachableControlsAndTaps) {
 }
 
 TEST_F(CanvasTest, AdvertsDrawOverTheSceneAndOnlyTheirCloseControlTakesTaps) {
-  adverts_.banners.push_back({{20, 590, 320, 50}, "Try tapsum"});
+  stage_.banners.push_back({{20, 590, 320, 50}, "Try tapsum"});
   EXPECT_NE(textCommand("Try tapsum"), nullptr);
-  ASSERT_NE(canvas_->list().regionAt(180, 615), nullptr);
-  EXPECT_EQ(canvas_->list().regionAt(180, 615)->action, HitRegion::Action::Block);
+  ASSERT_NE(hits().at(180, 615), nullptr);
+  EXPECT_EQ(hits().at(180, 615)->action, HitRegion::Action::Block);
 
-  adverts_.full = FullScreenOverlay{FullScreenOverlay::Kind::RewardedVideo, 3, false};
+  stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::RewardedVideo, 3, false};
   EXPECT_NE(textCommand("Reward in 3 s"), nullptr);
+  canvas_->invalidate();
   Probe::log().clear();
   canvas_->tapAt(70, 50);
   EXPECT_EQ(pokes(), 0u) << "the advert covers the scene";
   EXPECT_FALSE(canvas_->key(Canvas::Key::Back)) << "no way out before the countdown ends";
-  EXPECT_EQ(adverts_.closed, 0);
+  EXPECT_EQ(stage_.closed, 0);
 
-  adverts_.full->closable = true;
-  canvas_->draw();
-  const HitRegion* close = canvas_->list().controlRegion(kAdvertClosePath);
+  stage_.full->closable = true;
+  const HitRegion* close = hits().control(kAdvertClosePath);
   ASSERT_NE(close, nullptr);
   EXPECT_TRUE(canvas_->tapAt(close->rect.x + close->rect.w / 2, close->rect.y + close->rect.h / 2));
-  EXPECT_EQ(adverts_.closed, 1);
+  EXPECT_EQ(stage_.closed, 1);
   canvas_->tapAt(70, 50);
   EXPECT_EQ(pokes(), 1u) << "closed, the scene takes taps again";
+}
+
+// The session's own canvas, on the game's scenes: its hit map follows every
+// step and tap without a picture being drawn.
+class SessionCanvasTest : public GameFixture {};
+
+TEST_F(SessionCanvasTest, FollowsTheSceneThroughStepsAndTaps) {
+  open("Scenes/Splash");
+  Canvas& canvas = session_->canvas();
+  EXPECT_EQ(canvas.hits().control("Canvas/Easy"), nullptr) << "the splash has no buttons";
+  frames(1);
+  ASSERT_EQ(scenePath(), "Scenes/Menu");
+  const HitRegion* easy = canvas.hits().control("Canvas/Easy");
+  ASSERT_NE(easy, nullptr) << "the step brought the menu";
+  EXPECT_TRUE(canvas.tapAt(easy->rect.x + easy->rect.w / 2, easy->rect.y + easy->rect.h / 2));
+  EXPECT_EQ(scenePath(), "Scenes/animasyon");
+  EXPECT_EQ(canvas.hits().control("Canvas/Easy"), nullptr) << "the tap's scene replaced the menu's buttons";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/sdl/sdl_frontend.h"
+#include "view/canvas.h"
 #include "support/game_fixture.h"
 
 namespace game::testing {
@@ -18,7 +19,10 @@ class FrontendRedraw : public GameFixture {
 TEST_F(FrontendRedraw, DrawsAgainOnlyWhenThePictureChanges) {
   open("Scenes/EasyScene");
   frames(1);
-  SdlFrontend frontend(*runtime_, SdlFrontend::Mode::Offscreen, 360, 640);
+  auto opened = SdlFrontend::open(*session_, SdlFrontend::Mode::Offscreen, 360, 640);
+  ASSERT_TRUE(opened) << opened.error();
+  SdlFrontend& frontend = **opened;
+  Canvas& canvas = session_->canvas();
   EXPECT_TRUE(frontend.drawIfChanged()) << "the first picture";
   frames(5);
   EXPECT_FALSE(frontend.drawIfChanged()) << "nothing moved";
@@ -29,8 +33,8 @@ TEST_F(FrontendRedraw, DrawsAgainOnlyWhenThePictureChanges) {
   } changes[] = {
       {"a text of the same length", [&] { setText("Canvas/Title", "Easy 9"); }},
       {"a candidate going into its slot", [&] { tap("Canvas/Panel/Button1"); }},
-      {"the pointer over a button", [&] { frontend.canvas().pointerMove(48, 282); }},
-      {"the pointer held down on it", [&] { frontend.canvas().pointerDown(48, 282); }},
+      {"the pointer over a button", [&] { canvas.pointerMove(48, 282); }},
+      {"the pointer held down on it", [&] { canvas.pointerDown(48, 282); }},
   };
   for (const Change& c : changes) {
     c.make();

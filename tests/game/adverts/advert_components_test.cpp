@@ -35,7 +35,7 @@ class AdvertComponentsTest : public GameFixture {
     ]})");
   }
   // The scene's handles go before the double they report to.
-  void TearDown() override { runtime_.reset(); }
+  void TearDown() override { close(); }
   AdSdk* adNetwork() override { return &sdk; }
 
   // Everything logged since the last call.

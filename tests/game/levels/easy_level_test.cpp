@@ -145,7 +145,7 @@ TEST_F(EasyLevelTest, TheScoreIsLoadedShownRaisedAndStoredBeforeTheNextScene) {
   frames(90);
   ASSERT_EQ(tap("Canvas/ContinuePanel/Continue"), Runtime::TapResult::Ok);
   EXPECT_EQ(scenePath(), "Scenes/EasyScene1");
-  RecordsStore onDisk(std::make_unique<PrefsFile>(dir_ / "data/prefs.json"), records::kAll, engineWarnings_);
+  RecordsStore onDisk(std::make_unique<PrefsFile>(dir_ / "data/prefs.json"), records::kAll, collected_);
   EXPECT_EQ(onDisk.getInt("skor", 0), 42) << "a win is on disk before the next scene starts";
   frames(1);
   EXPECT_EQ(text("Canvas/Score"), "42") << "the next level's holder reads the stored score";

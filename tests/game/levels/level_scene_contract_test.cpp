@@ -155,8 +155,8 @@ TEST_P(LevelSceneContractTest, RejectsTheSceneNamingWhatIsMissing) {
   json broken = intact;
   c.change(broken);
   dir_.write("scenes/" + std::string(c.scene) + ".json", broken.dump(1));
-  catalogue_ = std::make_unique<SceneCatalogue>(scenesDir_);
-  runtime_ = std::make_unique<Runtime>(*catalogue_, registry_, Runtime::Services{*prefs_, random, audio, engineWarnings_, nullptr});
+  close();
+  build();
   Result<void> opened = runtime_->open(c.scene);
   ASSERT_FALSE(opened.ok()) << "the broken scene loaded";
   const std::string& message = opened.error();

@@ -29,7 +29,7 @@ class RewardedHintsTest : public GameFixture {
     frames(1);
     sdk.log.clear();
   }
-  void TearDown() override { runtime_.reset(); }
+  void TearDown() override { close(); }
   AdSdk* adNetwork() override { return &sdk; }
 
   Log taken() {

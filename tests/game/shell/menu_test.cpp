@@ -41,11 +41,11 @@ TEST_F(MenuTest, LaunchPassesFromTheSplashToTheMenuOnTheFirstFrame) {
   EXPECT_EQ(scenePath(), "Scenes/Menu");
   frames(2);
   EXPECT_FALSE(storedMuted()) << "the menu reads MUTED but does not write it";
-  EXPECT_FALSE(audio.paused());
+  EXPECT_FALSE(audio().paused());
   EXPECT_TRUE(shown(kMute));
   EXPECT_FALSE(shown(kUnmute));
   ASSERT_EQ(tap(kMute), Runtime::TapResult::Ok);
-  EXPECT_TRUE(audio.paused());
+  EXPECT_TRUE(audio().paused());
   EXPECT_EQ(storedMuted(), 1);
 }
 
@@ -56,16 +56,16 @@ TEST_F(MenuTest, StoredMuteStateSetsThePauseAndTheButtonsAndOneToggleFlipsIt) {
   };
   for (Case c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
     SCOPED_TRACE(*c.stored);
-    audio.setPaused(!c.muted);  // the menu, not what came before, decides
+    audio().setPaused(!c.muted);  // the menu, not what came before, decides
     openMenu(c.stored);
-    EXPECT_EQ(audio.paused(), c.muted);
+    EXPECT_EQ(audio().paused(), c.muted);
     EXPECT_EQ(menu().muted(), c.muted);
     EXPECT_EQ(storedMuted(), c.stored) << "starting the menu writes nothing";
     EXPECT_EQ(shown(kUnmute), c.muted) << "muted shows the button that turns sound back on";
     EXPECT_EQ(shown(kMute), !c.muted);
 
     toggleSound();
-    EXPECT_EQ(audio.paused(), !c.muted);
+    EXPECT_EQ(audio().paused(), !c.muted);
     EXPECT_EQ(storedMuted(), c.muted ? 0 : 1);
     EXPECT_EQ(shown(kUnmute), !c.muted);
     EXPECT_EQ(shown(kMute), c.muted);
@@ -76,10 +76,10 @@ TEST_F(MenuTest, TwoTogglesRestoreTheStartingStateAndStoreItAsZeroOrOne) {
   for (std::int32_t stored : {0, 1, 2, -1}) {
     SCOPED_TRACE(stored);
     openMenu(stored);
-    const bool before = audio.paused();
+    const bool before = audio().paused();
     toggleSound();
     toggleSound();
-    EXPECT_EQ(audio.paused(), before);
+    EXPECT_EQ(audio().paused(), before);
     EXPECT_EQ(menu().muted(), before);
     EXPECT_EQ(storedMuted(), before ? 1 : 0);
     EXPECT_EQ(shown(kUnmute), before);
@@ -89,7 +89,7 @@ TEST_F(MenuTest, TwoTogglesRestoreTheStartingStateAndStoreItAsZeroOrOne) {
 TEST_F(MenuTest, MutepressOnItsOwnLeavesTheButtonsAndSwapsLeaveTheMuteState) {
   openMenu();
   menu().mutepress();
-  EXPECT_TRUE(audio.paused());
+  EXPECT_TRUE(audio().paused());
   EXPECT_TRUE(shown(kMute)) << "mutepress never touches the buttons";
   EXPECT_FALSE(shown(kUnmute));
 
@@ -103,7 +103,7 @@ TEST_F(MenuTest, MutepressOnItsOwnLeavesTheButtonsAndSwapsLeaveTheMuteState) {
       menu().seskapamabuton();
       EXPECT_TRUE(shown(kUnmute)) << onShown << offShown;
       EXPECT_FALSE(shown(kMute));
-      EXPECT_TRUE(audio.paused()) << "the swaps never change the mute state";
+      EXPECT_TRUE(audio().paused()) << "the swaps never change the mute state";
       EXPECT_EQ(storedMuted(), 1);
     }
   }
@@ -111,14 +111,14 @@ TEST_F(MenuTest, MutepressOnItsOwnLeavesTheButtonsAndSwapsLeaveTheMuteState) {
 
 TEST_F(MenuTest, EveryMenuButtonClicksAndAClickWhilePausedStillCounts) {
   openMenu(1);
-  ASSERT_TRUE(audio.paused());
+  ASSERT_TRUE(audio().paused());
   menu().butonsesi();
-  EXPECT_EQ(audio.started(), 1u) << "started while paused: counted, not heard";
+  EXPECT_EQ(audio().started(), 1u) << "started while paused: counted, not heard";
   toggleSound();
-  EXPECT_EQ(audio.started(), 2u);
-  EXPECT_FALSE(audio.paused());
+  EXPECT_EQ(audio().started(), 2u);
+  EXPECT_FALSE(audio().paused());
   ASSERT_EQ(tap("Canvas/Hard"), Runtime::TapResult::Ok);
-  EXPECT_EQ(audio.started(), 3u) << "the click comes before the scene change";
+  EXPECT_EQ(audio().started(), 3u) << "the click comes before the scene change";
 }
 
 TEST_F(MenuTest, TierButtonsLoadTheFirstSceneOfTheirTier) {
@@ -164,20 +164,20 @@ TEST_F(MenuTest, FirstLevelOfAnotherTierEndsTheTutorialOffer) {
 TEST_F(MenuTest, TheMuteStateHoldsInLaterScenesAndComesBackToTheMenu) {
   openMenu();
   toggleSound();
-  ASSERT_TRUE(audio.paused());
+  ASSERT_TRUE(audio().paused());
   ASSERT_EQ(tap("Canvas/Medium"), Runtime::TapResult::Ok);
   frames(30);
-  EXPECT_TRUE(audio.paused()) << "in " << scenePath();
+  EXPECT_TRUE(audio().paused()) << "in " << scenePath();
 
   // The Easy level holds a menu controller of its own for the way back; its
   // start reads the same record.
   open(scenes::kEasy1);
   frames(30);
-  EXPECT_TRUE(audio.paused());
+  EXPECT_TRUE(audio().paused());
   ASSERT_EQ(tap("Canvas/MenuButton"), Runtime::TapResult::Ok);
   EXPECT_EQ(scenePath(), "Scenes/Menu");
   frames(1);
-  EXPECT_TRUE(audio.paused());
+  EXPECT_TRUE(audio().paused());
   EXPECT_TRUE(shown(kUnmute));
   EXPECT_FALSE(shown(kMute));
 }
@@ -253,12 +253,12 @@ TEST_F(MenuContractTest, WithoutSoundButtonsTheControllerStillAppliesTheStateAnd
   ASSERT_EQ(openWith("", R"({"path": "Canvas/B", "tap": ["Menu"]},)"), "");
   prefs_->setInt(records::kMuted.name, 1);
   frames(1);
-  EXPECT_TRUE(audio.paused());
+  EXPECT_TRUE(audio().paused());
   auto& controller = *runtime_->scene().object("M")->get<MenuController>();
   controller.butonsesi();  // nothing to play, nothing to dereference
   controller.sesacmabuton();
   controller.seskapamabuton();
-  EXPECT_EQ(audio.started(), 0u);
+  EXPECT_EQ(audio().started(), 0u);
   ASSERT_EQ(tap("Canvas/B"), Runtime::TapResult::Ok);
   EXPECT_EQ(scenePath(), "Scenes/Menu");
 }

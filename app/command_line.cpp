@@ -1,14 +1,9 @@
-#include "app/options.h"
+#include "app/command_line.h"
 
 #include <charconv>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace game {
-
-#ifndef TAPSUM_SCENES_DIR
-#define TAPSUM_SCENES_DIR "scenes"
-#endif
 
 std::string usage() {
   return "usage: game [--headless | --offscreen] [--size WxH] [--data-dir DIR] [--seed N]\n"
@@ -37,21 +32,21 @@ std::string usage() {
          "  another SDL render driver) draws it with the graphics card instead.\n";
 }
 
-Options parseOptions(const std::vector<std::string>& args) {
-  Options o;
-  o.scenesDir = TAPSUM_SCENES_DIR;
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw std::invalid_argument(flag + " needs a value");
-      return args[++i];
-    };
+    // The argument after the flag; null when there is none.
+    auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+    const Failure noValue = fail(flag + " needs a value");
     if (flag == "--headless") {
       o.headless = true;
     } else if (flag == "--offscreen") {
       o.offscreen = true;
     } else if (flag == "--size") {
-      const std::string& text = value();
+      const std::string* given = value();
+      if (!given) return noValue;
+      const std::string& text = *given;
       std::size_t x = text.find('x');
       int w = 0, h = 0;
       bool good = x != std::string::npos;
@@ -61,7 +56,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         good = c1 == std::errc() && e1 == text.data() + x && c2 == std::errc() && e2 == text.data() + text.size();
       }
       if (!good || w < 90 || h < 160 || w > 8192 || h > 8192) {
-        throw std::invalid_argument("--size needs WIDTHxHEIGHT in pixels from 90x160 to 8192x8192, such as 720x1280, not \"" +
+        return fail("--size needs WIDTHxHEIGHT in pixels from 90x160 to 8192x8192, such as 720x1280, not \"" +
                                     text + "\"");
       }
       o.width = w;
@@ -69,45 +64,59 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else if (flag == "--data-dir") {
-      o.dataDir = value();
-      if (o.dataDir->empty()) throw std::invalid_argument("--data-dir needs a folder, not an empty text");
+      const std::string* given = value();
+      if (!given) return noValue;
+      o.session.dataDir = *given;
+      if (o.session.dataDir->empty()) return fail("--data-dir needs a folder, not an empty text");
     } else if (flag == "--seed") {
-      const std::string& text = value();
+      const std::string* given = value();
+      if (!given) return noValue;
+      const std::string& text = *given;
       std::uint64_t seed = 0;
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
       if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        throw std::invalid_argument("--seed needs a whole number from 0 to 18446744073709551615, not \"" + text +
+        return fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + text +
                                     "\"");
       }
-      o.seed = seed;
+      o.session.seed = seed;
     } else if (flag == "--scene") {
-      o.scene = value();
+      const std::string* given = value();
+      if (!given) return noValue;
+      o.session.scene = *given;
     } else if (flag == "--script") {
-      o.script = value();
+      const std::string* given = value();
+      if (!given) return noValue;
+      o.script = *given;
     } else if (flag == "--scenes-dir") {
-      o.scenesDir = value();
+      const std::string* given = value();
+      if (!given) return noValue;
+      o.session.scenesDir = *given;
     } else if (flag == "--ads") {
-      const std::string& mode = value();
+      const std::string* given = value();
+      if (!given) return noValue;
+      const std::string& mode = *given;
       if (mode != "fill" && mode != "nofill" && mode != "slow") {
-        throw std::invalid_argument("--ads needs fill, nofill or slow, not \"" + mode + "\"");
+        return fail("--ads needs fill, nofill or slow, not \"" + mode + "\"");
       }
-      o.ads = mode;
+      o.session.ads = mode;
     } else if (flag == "--ad-latency") {
-      const std::string& text = value();
+      const std::string* given = value();
+      if (!given) return noValue;
+      const std::string& text = *given;
       char* end = nullptr;
       double seconds = text.empty() ? -1 : std::strtod(text.c_str(), &end);
       if (text.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) {
-        throw std::invalid_argument("--ad-latency needs a number of seconds from 0 to 3600, not \"" + text + "\"");
+        return fail("--ad-latency needs a number of seconds from 0 to 3600, not \"" + text + "\"");
       }
-      o.adLatency = seconds;
+      o.session.adLatency = seconds;
     } else {
-      throw std::invalid_argument("unknown flag \"" + flag + "\" (see game --help)");
+      return fail("unknown flag \"" + flag + "\" (see game --help)");
     }
   }
-  if (o.headless && o.offscreen) throw std::invalid_argument("--headless and --offscreen do not go together; pick one");
+  if (o.headless && o.offscreen) return fail("--headless and --offscreen do not go together; pick one");
   // The window reads no commands: a script there would be skipped unseen.
   if (o.script && !o.headless && !o.offscreen) {
-    throw std::invalid_argument("--script needs --headless or --offscreen, which read console commands");
+    return fail("--script needs --headless or --offscreen, which read console commands");
   }
   return o;
 }
