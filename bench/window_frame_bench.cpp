@@ -64,8 +64,9 @@ BENCHMARK_CAPTURE(BM_LevelFrameDrawn, sohard, "Scenes/SoHardScene")->Args({360, 
 void BM_LevelDrawListStepped(benchmark::State& state, const char* scene) {
   Drawn drawn(scene, 360, 640);
   game::GameSession& session = *drawn.session;
-  // A few frames first, so every buffer has grown to what the level needs.
-  for (int i = 0; i < 3; ++i) {
+  // Two seconds first: the banner has come (its answer takes one) and every
+  // buffer has grown to what the level needs.
+  for (int i = 0; i < 120; ++i) {
     session.step(kFrame);
     session.canvas().draw();
   }
@@ -86,6 +87,8 @@ void BM_WindowPointerMove(benchmark::State& state, const char* scene) {
   Drawn drawn(scene, 360, 640);
   game::Canvas& canvas = drawn.session->canvas();
   float x = 0;
+  // Once over every control first, so the hovered path has room for each.
+  for (float across = 0; across < 360; across += 1) canvas.pointerMove(across, 300);
   long long before = bench::allocations.load();
   for (auto _ : state) {
     canvas.pointerMove(x, 300);

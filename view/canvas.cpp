@@ -34,7 +34,6 @@ void Canvas::refreshIfStale() {
     map(*scene);
     mapAdvertOverlay(stage_.adverts(), hits_);
   }
-  hits_.finish();
   // Focus on something that has gone (a closed panel, a new scene) is dropped.
   if (scene && !focused_.empty() && !focusedRegion()) focused_.clear();
 }

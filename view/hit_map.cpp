@@ -1,7 +1,5 @@
 #include "view/hit_map.h"
 
-#include <algorithm>
-
 namespace game {
 
 bool contains(const Rect& r, float x, float y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
@@ -15,8 +13,6 @@ void HitMap::add(HitRegion::Action action, const Rect& rect, float radius, std::
   r.path.assign(path);
   r.back = back;
 }
-
-void HitMap::finish() { std::reverse(regions_.begin(), regions_.begin() + static_cast<std::ptrdiff_t>(used_)); }
 
 const HitRegion* HitMap::at(float x, float y) const {
   for (const HitRegion& r : regions()) {

@@ -4,7 +4,7 @@
 // region keeps its own copy of the path it names, so the map stays good
 // while the scene it came from is replaced.
 #include <cstddef>
-#include <span>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,21 +28,36 @@ struct HitRegion {
 
 class HitMap {
  public:
+  // The regions, topmost first.
+  class Topmost {
+   public:
+    Topmost(const HitRegion* first, std::size_t count) : first_(first), count_(count) {}
+    std::reverse_iterator<const HitRegion*> begin() const { return std::reverse_iterator(first_ + count_); }
+    std::reverse_iterator<const HitRegion*> end() const { return std::reverse_iterator(first_); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const HitRegion& operator[](std::size_t i) const { return first_[count_ - 1 - i]; }
+
+   private:
+    const HitRegion* first_;
+    std::size_t count_;
+  };
+
   // Empties the map, keeping its storage: a steady refresh allocates nothing.
   void clear() { used_ = 0; }
-  // Regions are added in paint order; finish() turns them topmost first.
+  // Regions are added in paint order.
   void add(HitRegion::Action action, const Rect& rect, float radius, std::string_view path, bool back = false);
-  void finish();
 
-  // Topmost first.
-  std::span<const HitRegion> regions() const { return {regions_.data(), used_}; }
+  Topmost regions() const { return {regions_.data(), used_}; }
   // The topmost region holding the point, or null.
   const HitRegion* at(float x, float y) const;
   // The control (or close) region for `path`, or null.
   const HitRegion* control(std::string_view path) const;
 
  private:
-  std::vector<HitRegion> regions_;  // the first used_ are in use
+  // The first used_ are in use, in paint order, so each slot keeps holding
+  // the same region (and the room for its path) from one refresh to the next.
+  std::vector<HitRegion> regions_;
   std::size_t used_ = 0;
 };
 
