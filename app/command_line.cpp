@@ -56,8 +56,8 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
         good = c1 == std::errc() && e1 == text.data() + x && c2 == std::errc() && e2 == text.data() + text.size();
       }
       if (!good || w < 90 || h < 160 || w > 8192 || h > 8192) {
-        return fail("--size needs WIDTHxHEIGHT in pixels from 90x160 to 8192x8192, such as 720x1280, not \"" +
-                                    text + "\"");
+        return fail("--size needs WIDTHxHEIGHT in pixels from 90x160 to 8192x8192, such as 720x1280, not \"" + text +
+                    "\"");
       }
       o.width = w;
       o.height = h;
@@ -75,8 +75,7 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
       std::uint64_t seed = 0;
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
       if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        return fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + text +
-                                    "\"");
+        return fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + text + "\"");
       }
       o.session.seed = seed;
     } else if (flag == "--scene") {

@@ -12,7 +12,7 @@ namespace game {
 
 struct CommandLine {
   bool headless = false;
-  bool offscreen = false;  // draw into an offscreen surface, reading console commands
+  bool offscreen = false;         // draw into an offscreen surface, reading console commands
   int width = 360, height = 640;  // the window's (or offscreen surface's) size
   bool help = false;
   std::optional<std::string> script;

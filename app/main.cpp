@@ -43,7 +43,8 @@ int runConsole(const game::CommandLine& commandLine, game::GameSession& session,
     // A folder opens like a file and reads as empty: it would pass as a
     // script that ran without an error.
     std::error_code ec;
-    if (std::filesystem::is_directory(*script, ec)) return fail("cannot read the script " + *script + ": it is a folder", 2);
+    if (std::filesystem::is_directory(*script, ec))
+      return fail("cannot read the script " + *script + ": it is a folder", 2);
     scriptFile.open(*script);
     if (!scriptFile) return fail("cannot read the script " + *script + " (" + std::strerror(errno) + ")", 2);
   }
@@ -91,9 +92,10 @@ int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
   auto started = game::GameSession::start(commandLine.session, warnings, std::move(services));
   if (!started) return fail(started.error(), 1);
   game::GameSession& session = **started;
-  auto frontend = game::SdlFrontend::open(
-      session, offscreen ? game::SdlFrontend::Mode::Offscreen : game::SdlFrontend::Mode::Window, commandLine.width,
-      commandLine.height);
+  auto frontend = game::SdlFrontend::open(session,
+                                          offscreen ? game::SdlFrontend::Mode::Offscreen
+                                                    : game::SdlFrontend::Mode::Window,
+                                          commandLine.width, commandLine.height);
   if (!frontend) return fail(frontend.error(), 1);
   if (offscreen) {
     game::Console console(session);
@@ -109,20 +111,21 @@ int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto commandLine = game::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!commandLine) return fail(commandLine.error(), 2);
-  if (commandLine->help) {
-    std::cout << game::usage();
-    return 0;
-  }
-  StderrWarnings warnings;
   try {
+    auto commandLine = game::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!commandLine) return fail(commandLine.error(), 2);
+    if (commandLine->help) {
+      std::cout << game::usage();
+      return 0;
+    }
+    StderrWarnings warnings;
     if (!commandLine->headless) return runWithSdl(*commandLine, warnings);
     auto started = game::GameSession::start(commandLine->session, warnings);
     if (!started) return fail(started.error(), 1);
     game::Console console(**started);
     return runConsole(*commandLine, **started, console);
-  } catch (const game::FatalError& e) {
+  } catch (const std::exception& e) {
+    // A FatalError (the game cannot go on), or the machine out of memory.
     return fail(e.what(), 1);
   }
 }

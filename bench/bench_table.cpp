@@ -86,9 +86,7 @@ struct Row {
   std::string name, time, allocs, goal, verdict, other;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int printTable(int argc, char** argv) {
   std::vector<Row> rows;
   int met = 0, missed = 0;
   for (int i = 1; i < argc; ++i) {
@@ -123,10 +121,21 @@ int main(int argc, char** argv) {
       row.goal = goal.text;
       std::optional<double> allocs;
       for (auto it = b.begin(); it != b.end(); ++it) {
-        static const std::vector<std::string> standard = {
-            "name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
-            "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit", "label",
-            "aggregate_name", "aggregate_unit"};
+        static const std::vector<std::string> standard = {"name",
+                                                          "family_index",
+                                                          "per_family_instance_index",
+                                                          "run_name",
+                                                          "run_type",
+                                                          "repetitions",
+                                                          "repetition_index",
+                                                          "threads",
+                                                          "iterations",
+                                                          "real_time",
+                                                          "cpu_time",
+                                                          "time_unit",
+                                                          "label",
+                                                          "aggregate_name",
+                                                          "aggregate_unit"};
         if (std::find(standard.begin(), standard.end(), it.key()) != standard.end() || !it->is_number()) continue;
         if (it.key() == "allocs") {
           allocs = it->get<double>();
@@ -174,4 +183,15 @@ int main(int argc, char** argv) {
   for (const Row& r : rows) print(r);
   std::printf("\n%d goals met, %d missed\n", met, missed);
   return missed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return printTable(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "bench_table: " << e.what() << "\n";
+    return 2;
+  }
 }

@@ -99,8 +99,7 @@ void BM_DiskFlushFloor(benchmark::State& state) {
   const std::string file = (data.path() / "floor.json").string();
   for (auto _ : state) {
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-              ::fsync(fd) == 0;
+    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
     int dir = ::open(data.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -157,8 +157,8 @@ void measureResident(benchmark::State& state, const std::vector<std::string>& di
   }
   state.counters["rss_MiB"] = peak / kMiB;
   if (peak / kMiB > kResidentGoalMiB) {
-    state.SkipWithError(("peak resident memory " + std::to_string(peak / kMiB) + " MiB is over the goal of 30 MiB")
-                            .c_str());
+    state.SkipWithError(
+        ("peak resident memory " + std::to_string(peak / kMiB) + " MiB is over the goal of 30 MiB").c_str());
   }
 }
 
@@ -172,8 +172,8 @@ class XServer {
     int fds[2];
     if (::pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                          nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -232,8 +232,8 @@ void BM_StrippedBinarySize(benchmark::State& state) {
   }
   state.counters["stripped_MiB"] = size / kMiB;
   if (size / kMiB > kStrippedGoalMiB) {
-    state.SkipWithError(("the stripped binary is " + std::to_string(size / kMiB) + " MiB, over the goal of 3 MiB")
-                            .c_str());
+    state.SkipWithError(
+        ("the stripped binary is " + std::to_string(size / kMiB) + " MiB, over the goal of 3 MiB").c_str());
   }
 }
 BENCHMARK(BM_StrippedBinarySize)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -159,8 +159,9 @@ void Runtime::invokeLater(Component& target, std::string_view handler, double se
   if (!entry) {
     // A component asking for a handler it does not publish is our own bug;
     // say so rather than stop the frame loop.
-    services_.warnings.warn("warning: object \"" + std::string(target.object().path()) + "\" asked for a delayed call of " +
-                            std::string(handler) + ", a handler none of its components publishes; ignored");
+    services_.warnings.warn("warning: object \"" + std::string(target.object().path()) +
+                            "\" asked for a delayed call of " + std::string(handler) +
+                            ", a handler none of its components publishes; ignored");
     return;
   }
   calls_.push_back({nowNs_ + toNs(seconds), callOrder_++, &target, entry});

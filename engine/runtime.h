@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene.h"
+#include "engine/scene_catalogue.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/result.h"
-#include "engine/scene.h"
-#include "engine/scene_catalogue.h"
 
 namespace game {
 

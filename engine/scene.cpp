@@ -70,7 +70,8 @@ class FieldBinder final : public SceneBinder {
     SceneObject* target = scene_.object(path);
     if (!target) fail("needs a text element at path " + inQuotes(path) + ", and the scene has no such object");
     if (!target->text()) fail("needs a text element at path " + inQuotes(path) + ", and that object has no text");
-    if (!target->shownInTree()) fail("needs the text element at path " + inQuotes(path) + " shown when the scene starts");
+    if (!target->shownInTree())
+      fail("needs the text element at path " + inQuotes(path) + " shown when the scene starts");
   }
 
   void expectBinding(std::string_view controlPath, std::string_view handler) override {
@@ -86,9 +87,7 @@ class FieldBinder final : public SceneBinder {
     fail("needs the object named " + inQuotes(name) + " to hold a " + std::string(componentType) + " component");
   }
 
-  void forbidBinding(std::string_view handler, std::string_view why) override {
-    forbidden_.emplace_back(handler, why);
-  }
+  void forbidBinding(std::string_view handler, std::string_view why) override { forbidden_.emplace_back(handler, why); }
 
   [[noreturn]] void fail(std::string_view message) override {
     throw BuildProblem{owner_.source + ": object " + inQuotes(owner_.path) + ": component " + def_.type + ": " +
@@ -120,7 +119,8 @@ class FieldBinder final : public SceneBinder {
       for (const auto& object : scene_.objects()) {
         for (const TapBinding& b : object->taps()) {
           if (b.target == &component_ && b.handler->name == handler) {
-            fail("the control at path " + inQuotes(object->path()) + " calls " + handler + ", but " + why);
+            std::string message = "the control at path " + inQuotes(object->path());
+            fail(message.append(" calls ").append(handler).append(", but ").append(why));
           }
         }
       }

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene_template.h"
 #include "platform/result.h"
 #include "platform/ui.h"
-#include "engine/scene_template.h"
 
 namespace game {
 

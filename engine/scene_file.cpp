@@ -187,9 +187,8 @@ ObjectDef readObject(const std::string& file, const json& value, std::size_t ind
   named.take("path");
   if (auto shown = named.boolean("shown")) def.shown = *shown;
   if (const json* rect = named.take("rect")) {
-    if (!rect->is_array() || rect->size() != 4 || !std::all_of(rect->begin(), rect->end(), [](const json& v) {
-          return v.is_number();
-        })) {
+    if (!rect->is_array() || rect->size() != 4 ||
+        !std::all_of(rect->begin(), rect->end(), [](const json& v) { return v.is_number(); })) {
       named.error("\"rect\" must be [x, y, width, height]");
     }
     // Far beyond any screen a number stops being a place: a float would
@@ -329,8 +328,8 @@ json parseJson(std::string_view text, const std::string& file) {
     const std::string what = e.what();
     const std::size_t open = what.find('\'');
     const std::size_t close = what.rfind('\'');
-    const std::size_t at =
-        open < close ? text.find(std::string_view(what).substr(open + 1, close - open - 1)) : std::string_view::npos;
+    const std::size_t at = open < close ? text.find(std::string_view(what).substr(open + 1, close - open - 1))
+                                        : std::string_view::npos;
     fail(file, "not valid JSON: a number too large to read" +
                    (at == std::string_view::npos ? std::string() : " at " + textPosition(text, at)));
   } catch (const json::exception&) {
@@ -348,7 +347,8 @@ std::vector<std::string> readIncludes(const json& doc, const std::string& file) 
   for (const json& p : *inc) {
     if (!p.is_string()) top.error("\"include\" must list piece paths as texts");
     std::string piece = p.get<std::string>();
-    if (auto checked = checkScenePath(piece); !checked) fail(file, "include " + inQuotes(piece) + ": " + checked.error());
+    if (auto checked = checkScenePath(piece); !checked)
+      fail(file, "include " + inQuotes(piece) + ": " + checked.error());
     pieces.push_back(std::move(piece));
   }
   return pieces;
@@ -424,8 +424,7 @@ Result<PieceObjects> parsePiece(std::string_view text, const std::string& file) 
   return caught([&] { return buildPiece(text, file); });
 }
 
-Result<SceneTemplate> readSceneFile(const std::filesystem::path& dir, std::string_view scenePath,
-                                    PieceCache* pieces) {
+Result<SceneTemplate> readSceneFile(const std::filesystem::path& dir, std::string_view scenePath, PieceCache* pieces) {
   if (auto checked = checkScenePath(scenePath); !checked) {
     return game::fail("scene " + inQuotes(scenePath) + ": " + checked.error());
   }

@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene_template.h"

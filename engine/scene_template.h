@@ -37,8 +37,8 @@ struct ObjectDef {
   std::optional<Rect> rect;
   Look look;
   std::optional<std::string> text;
-  std::optional<float> fill;   // image fill amount, 0..1
-  std::optional<float> speed;  // animator speed
+  std::optional<float> fill;         // image fill amount, 0..1
+  std::optional<float> speed;        // animator speed
   std::optional<std::string> sound;  // clip name of a sound source
   std::vector<ComponentDef> components;
   std::vector<std::string> tap;  // handler names called in order on a tap
@@ -46,8 +46,8 @@ struct ObjectDef {
 };
 
 struct SceneTemplate {
-  std::string scenePath;  // such as "Scenes/EasyScene"
-  std::string file;       // the file it was read from
+  std::string scenePath;           // such as "Scenes/EasyScene"
+  std::string file;                // the file it was read from
   std::vector<ObjectDef> objects;  // parents always before their children
 };
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_sdk.h"
 #include "house_ads/advert_overlay.h"
+#include "platform/ad_sdk.h"
 
 namespace game {
 

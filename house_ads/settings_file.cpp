@@ -50,8 +50,8 @@ Result<HouseAdsConfig> houseAds(const json& doc, const std::string& file) {
   for (auto k = block.begin(); k != block.end(); ++k) {
     const std::string& key = k.key();
     if (key != "fill" && key != "latency" && key != "videoSeconds" && key != "interstitialSeconds") {
-      return problem(file,
-                     "unknown setting \"houseAds." + key + "\" (known: fill, latency, videoSeconds, interstitialSeconds)");
+      return problem(file, "unknown setting \"houseAds." + key +
+                               "\" (known: fill, latency, videoSeconds, interstitialSeconds)");
     }
   }
   if (auto f = block.find("fill"); f != block.end()) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "house_ads/house_ads.h"
 #include "platform/result.h"
 #include "platform/settings.h"
-#include "house_ads/house_ads.h"
 
 namespace game {
 

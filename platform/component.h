@@ -37,8 +37,7 @@ struct ComponentContext {
 
 class Component {
  public:
-  explicit Component(const ComponentContext& context)
-      : engine_(&context.engine), object_(&context.object) {}
+  explicit Component(const ComponentContext& context) : engine_(&context.engine), object_(&context.object) {}
   virtual ~Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;

@@ -15,8 +15,8 @@ struct RecordKey {
   RecordKind kind;
 };
 
-inline constexpr RecordKey kMuted{"MUTED", RecordKind::Integer};           // 1 when muted, else 0
-inline constexpr RecordKey kTierRecord{"hangisahne", RecordKind::Text};    // present once a tier's first level ran
+inline constexpr RecordKey kMuted{"MUTED", RecordKind::Integer};         // 1 when muted, else 0
+inline constexpr RecordKey kTierRecord{"hangisahne", RecordKind::Text};  // present once a tier's first level ran
 inline constexpr RecordKey kEasyScore{"skor", RecordKind::Integer};
 inline constexpr RecordKey kMediumScore{"skorb", RecordKind::Integer};
 inline constexpr RecordKey kHardScore{"skore", RecordKind::Integer};

@@ -19,15 +19,11 @@ Part& partOf(SceneBinder& binder, std::string_view field, Part* (GameObject::*ge
 }
 }  // namespace
 
-TextElement& SceneBinder::text(std::string_view field) {
-  return partOf(*this, field, &GameObject::text, "text");
-}
+TextElement& SceneBinder::text(std::string_view field) { return partOf(*this, field, &GameObject::text, "text"); }
 Image& SceneBinder::image(std::string_view field) { return partOf(*this, field, &GameObject::image, "image"); }
 Animator& SceneBinder::animator(std::string_view field) {
   return partOf(*this, field, &GameObject::animator, "animator");
 }
-SoundSource& SceneBinder::sound(std::string_view field) {
-  return partOf(*this, field, &GameObject::sound, "sound");
-}
+SoundSource& SceneBinder::sound(std::string_view field) { return partOf(*this, field, &GameObject::sound, "sound"); }
 
 }  // namespace game

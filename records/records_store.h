@@ -24,8 +24,7 @@ class RecordsStore final : public PreferenceStore {
   // deep, larger than 1 MiB) is put aside by the storage, the records start
   // from defaults and one warning goes to `warnings`, which must outlive the
   // store. Never throws for bad stored data.
-  RecordsStore(std::unique_ptr<RecordsStorage> storage, std::span<const records::RecordKey> keys,
-               Warnings& warnings);
+  RecordsStore(std::unique_ptr<RecordsStorage> storage, std::span<const records::RecordKey> keys, Warnings& warnings);
   ~RecordsStore() override;
   RecordsStore(const RecordsStore&) = delete;
   RecordsStore& operator=(const RecordsStore&) = delete;

@@ -31,8 +31,7 @@ SettingsFile readSettings(const Options& options, std::optional<std::string>& pr
 }
 
 // The player's records: in the store the services name, else in the file.
-std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warnings,
-                                          GameSession::Services& services) {
+std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warnings, GameSession::Services& services) {
   std::unique_ptr<RecordsStorage> storage = std::move(services.recordsStorage);
   if (!storage) {
     std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
@@ -53,8 +52,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerAdComponents(registry);
 }
 
-Result<std::unique_ptr<GameSession>> GameSession::start(const Options& options, Warnings& warnings,
-                                                        Services services) {
+Result<std::unique_ptr<GameSession>> GameSession::start(const Options& options, Warnings& warnings, Services services) {
   auto session = std::make_unique<GameSession>(options, warnings, std::move(services));
   if (Result<void> checked = session->check(); !checked) return fail(checked.error());
   if (Result<void> opened = session->openFirstScene(); !opened) return fail(opened.error());

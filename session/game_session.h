@@ -51,8 +51,7 @@ class GameSession {
 
   // Reads the settings, opens the records, checks every scene file and
   // opens the first scene; a failure names the file and what is wrong.
-  static Result<std::unique_ptr<GameSession>> start(const Options& options, Warnings& warnings,
-                                                    Services services = {});
+  static Result<std::unique_ptr<GameSession>> start(const Options& options, Warnings& warnings, Services services = {});
 
   // Builds the session without checking or opening anything.
   GameSession(const Options& options, Warnings& warnings, Services services = {});

@@ -14,8 +14,7 @@ DrawCommand box(Rect r, Color fill, float radius) {
   return c;
 }
 
-DrawCommand text(Rect r, std::string_view s, Color color, float size, bool bold,
-                 TextAlign align = TextAlign::Center) {
+DrawCommand text(Rect r, std::string_view s, Color color, float size, bool bold, TextAlign align = TextAlign::Center) {
   DrawCommand c;
   c.kind = DrawCommand::Kind::Text;
   c.rect = r;

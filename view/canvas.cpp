@@ -175,10 +175,18 @@ const HitRegion* Canvas::nearestToward(const HitRegion& from, Key direction) con
     float dx = centreX(r) - centreX(from), dy = centreY(r) - centreY(from);
     float along = 0, across = 0;
     switch (direction) {
-      case Key::Right: along = dx, across = dy; break;
-      case Key::Left: along = -dx, across = dy; break;
-      case Key::Down: along = dy, across = dx; break;
-      default: along = -dy, across = dx; break;
+      case Key::Right:
+        along = dx, across = dy;
+        break;
+      case Key::Left:
+        along = -dx, across = dy;
+        break;
+      case Key::Down:
+        along = dy, across = dx;
+        break;
+      default:
+        along = -dy, across = dx;
+        break;
     }
     if (along < 1) continue;
     // Straight ahead beats a little nearer but off to the side.

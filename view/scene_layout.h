@@ -60,8 +60,8 @@ class SceneLayout {
   // paint order. Reuses its buffers: a steady frame allocates nothing.
   template <class Visit>
   void walk(const Scene& scene, const CanvasState& state, Visit&& visit) {
-    walk(scene, state, [](void* v, SceneObject& o, const ObjectPlace& p) { (*static_cast<Visit*>(v))(o, p); },
-         &visit);
+    walk(
+        scene, state, [](void* v, SceneObject& o, const ObjectPlace& p) { (*static_cast<Visit*>(v))(o, p); }, &visit);
   }
 
  private:

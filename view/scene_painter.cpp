@@ -13,7 +13,10 @@ constexpr float kShadowDrop = 4;  // how far a raised control stands off its sha
 constexpr float kBorderWidth = 2;
 constexpr Color kFocusColor{255, 209, 102, 255};
 
-std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+// Clamped first, so never negative: adding a half and truncating rounds.
+std::uint8_t channel(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+}
 
 // shade > 0 darkens towards black, shade < 0 lightens towards white.
 Color tinted(Color c, float shade, float alpha) {

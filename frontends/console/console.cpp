@@ -6,8 +6,8 @@
 
 #include "frontends/console/console_ads.h"
 #include "frontends/console/console_audio.h"
-#include "session/game_session.h"
 #include "platform/numbers.h"
+#include "session/game_session.h"
 
 namespace game {
 
@@ -44,7 +44,6 @@ std::string shownText(std::string_view text) {
 }  // namespace
 
 Console::Console(GameSession& session) : session_(session) {
-
   add("frames", [this](std::string_view arg) {
     long long count = 0;
     auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), count);

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "frontends/console/console.h"
-#include "session/game_session.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_frontend.h"
+#include "session/game_session.h"
 
 namespace game {
 
@@ -49,7 +49,7 @@ void addWindowCommands(Console& console, GameSession& session, SdlFrontend& fron
     return saved ? Console::ok() : Console::error(saved.error());
   });
   // The pointer's commands take a canvas point "X Y".
-  auto pointCommand = [&console](std::string name, auto use) {
+  auto pointCommand = [&console](const std::string& name, auto use) {
     console.add(name, [name, use](std::string_view arg) {
       float x = 0, y = 0;
       if (!point(arg, x, y)) return Console::error(name + " needs a canvas point X Y, such as 180 320");
@@ -70,10 +70,11 @@ void addWindowCommands(Console& console, GameSession& session, SdlFrontend& fron
   });
   console.add("key", [&canvas, after](std::string_view name) {
     using K = Canvas::Key;
-    static constexpr std::pair<std::string_view, K> kKeys[] = {
-        {"tab", K::Next}, {"backtab", K::Previous}, {"left", K::Left},      {"right", K::Right},
-        {"up", K::Up},    {"down", K::Down},        {"enter", K::Activate}, {"space", K::Activate},
-        {"escape", K::Back}};
+    static constexpr std::pair<std::string_view, K> kKeys[] = {{"tab", K::Next},       {"backtab", K::Previous},
+                                                               {"left", K::Left},      {"right", K::Right},
+                                                               {"up", K::Up},          {"down", K::Down},
+                                                               {"enter", K::Activate}, {"space", K::Activate},
+                                                               {"escape", K::Back}};
     for (const auto& [known, key] : kKeys) {
       if (name == known) {
         canvas.key(key);

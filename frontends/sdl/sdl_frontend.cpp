@@ -168,11 +168,21 @@ void SdlFrontend::handle(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       using K = Canvas::Key;
       switch (e.key.keysym.sym) {
-        case SDLK_TAB: session_.canvas().key((e.key.keysym.mod & KMOD_SHIFT) ? K::Previous : K::Next); break;
-        case SDLK_LEFT: session_.canvas().key(K::Left); break;
-        case SDLK_RIGHT: session_.canvas().key(K::Right); break;
-        case SDLK_UP: session_.canvas().key(K::Up); break;
-        case SDLK_DOWN: session_.canvas().key(K::Down); break;
+        case SDLK_TAB:
+          session_.canvas().key((e.key.keysym.mod & KMOD_SHIFT) ? K::Previous : K::Next);
+          break;
+        case SDLK_LEFT:
+          session_.canvas().key(K::Left);
+          break;
+        case SDLK_RIGHT:
+          session_.canvas().key(K::Right);
+          break;
+        case SDLK_UP:
+          session_.canvas().key(K::Up);
+          break;
+        case SDLK_DOWN:
+          session_.canvas().key(K::Down);
+          break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
@@ -182,7 +192,8 @@ void SdlFrontend::handle(const SDL_Event& e) {
         case SDLK_AC_BACK:
           if (!e.key.repeat) session_.canvas().key(K::Back);
           break;
-        default: break;
+        default:
+          break;
       }
       break;
     }
@@ -190,7 +201,8 @@ void SdlFrontend::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_LEAVE) session_.canvas().pointerMove(-1, -1);
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) stale_ = true;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

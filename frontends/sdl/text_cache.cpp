@@ -17,7 +17,7 @@ TTF_Font* openFont(const char* file) {
   TTF_Font* font = TTF_OpenFont(file, 24);
   if (!font) {
     throw FatalError(std::string("cannot open the font ") + file + " (" + TTF_GetError() +
-                             "); it comes with Debian's fonts-dejavu-core");
+                     "); it comes with Debian's fonts-dejavu-core");
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   return font;

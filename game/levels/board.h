@@ -30,8 +30,8 @@ struct PickHandler {
 };
 
 struct Board {
-  int elements;    // text elements looked up at start, numbered 1..elements
-  int candidates;  // r1..r<candidates>
+  int elements;                                          // text elements looked up at start, numbered 1..elements
+  int candidates;                                        // r1..r<candidates>
   std::array<int, kMaxCandidates + 1> candidateElement;  // element showing rN, 1-based
   int slots;
   std::array<int, kMaxSlots> slotElement;

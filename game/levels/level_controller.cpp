@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/warnings.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
-#include "platform/scene_binder.h"
 #include "platform/record_keys.h"
+#include "platform/scene_binder.h"
+#include "platform/warnings.h"
 
 namespace game {
 
@@ -227,9 +227,8 @@ void LevelController::cntbutton() {
 
 void registerLevelComponents(ComponentRegistry& registry) {
   for (const LevelRow& row : levelTable()) {
-    registry.add(std::string(row.id), [&row](const ComponentContext& c) {
-      return std::make_unique<LevelController>(c, row);
-    });
+    registry.add(std::string(row.id),
+                 [&row](const ComponentContext& c) { return std::make_unique<LevelController>(c, row); });
   }
   registry.add<InertScoreHolder>("ScoreHolder");
 }

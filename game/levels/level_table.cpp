@@ -1,7 +1,7 @@
 #include "game/levels/level_table.h"
 
-#include "platform/record_keys.h"
 #include "game/shell/scene_paths.h"
+#include "platform/record_keys.h"
 
 namespace game {
 
@@ -11,6 +11,8 @@ using namespace game::scenes;
 namespace rec = game::records;
 
 // operands: {A, B, C, D, E} as candidate numbers; 0 where the board has no slot.
+// One row a level reads best.
+// clang-format off
 constexpr LevelRow kLevels[] = {
     // Tutorial: small numbers, free hints, no score, no tier record.
     {.id = "animasyonkod", .scene = kTutorial, .board = &kBoard12, .low = 0, .high = 10, .operands = {3, 6, 8, 12, 0},
@@ -56,6 +58,7 @@ constexpr LevelRow kLevels[] = {
      .operands = {3, 6, 8, 12, 19}, .scoreKey = rec::kSoHardScore.name, .holderType = "sohardsacenebir",
      .scoreField = "skor", .next = kSoHard1},
 };
+// clang-format on
 
 }  // namespace
 

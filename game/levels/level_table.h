@@ -19,11 +19,11 @@ struct LevelRow {
   // expression; the target is the slot expression over these, and the hints
   // write exactly these values (hint 1: A and B; hint 2: C, D and E).
   std::array<int, kMaxSlots> operands;
-  std::string_view scoreKey = {};    // empty: the level keeps no score
-  std::string_view holderType = {};  // the tier's first level, the score holder type
-  std::string_view scoreField = {};  // the holder's score field, "skor" or "skore"
-  std::string_view tierRecord = {};  // written to "hangisahne" every frame; empty for the other levels
-  std::string_view next;        // scene the continue button loads
+  std::string_view scoreKey = {};     // empty: the level keeps no score
+  std::string_view holderType = {};   // the tier's first level, the score holder type
+  std::string_view scoreField = {};   // the holder's score field, "skor" or "skore"
+  std::string_view tierRecord = {};   // written to "hangisahne" every frame; empty for the other levels
+  std::string_view next;              // scene the continue button loads
   bool freeHints = false;             // the tutorial: hints need no video
   bool hint2KeepsHint2Panel = false;  // a successful hint 2 shows panel 2, hides panel 1
   bool scoreAtGeneration = false;     // number generation first adds 1 to the score and stores it

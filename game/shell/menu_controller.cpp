@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "game/shell/scene_paths.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/record_keys.h"
 #include "platform/scene_binder.h"
 #include "platform/ui.h"
-#include "platform/record_keys.h"
-#include "game/shell/scene_paths.h"
 
 namespace game {
 
@@ -51,8 +51,10 @@ void MenuController::bind(SceneBinder& binder) {
     if (!value) missing += missing.empty() ? field : std::string(" and ") + field;
   }
   if (!missing.empty()) {
-    binder.fail("the fields sesacma, seskapama and butonses go together (all set in the menu, none in a scene "
-                "without sound buttons); not set: " + missing);
+    binder.fail(
+        "the fields sesacma, seskapama and butonses go together (all set in the menu, none in a scene "
+        "without sound buttons); not set: " +
+        missing);
   }
   sesacma = on;
   seskapama = off;

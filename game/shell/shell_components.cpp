@@ -1,8 +1,8 @@
 #include "game/shell/shell_components.h"
 
-#include "platform/component_registry.h"
 #include "game/shell/menu_controller.h"
 #include "game/shell/splash_controller.h"
+#include "platform/component_registry.h"
 
 namespace game {
 

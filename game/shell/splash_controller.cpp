@@ -1,7 +1,7 @@
 #include "game/shell/splash_controller.h"
 
-#include "platform/engine.h"
 #include "game/shell/scene_paths.h"
+#include "platform/engine.h"
 
 namespace game {
 

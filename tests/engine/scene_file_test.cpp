@@ -37,7 +37,8 @@ const BrokenCase kBroken[] = {
      "not valid JSON: a number too large to read at line 2"},
     {"nested_too_deep",
      "{\"objects\": [{\"path\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"label\": "
-     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+     "]]]]]"
      "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}}]}]}",
      "nests deeper than 64 levels"},
     {"not_object", "[1, 2]", "scene: must be a JSON object"},
@@ -85,7 +86,8 @@ const BrokenCase kBroken[] = {
      "{\"objects\": [{\"path\": \"A\", \"tap\": [\"poke\"], \"components\": [{\"type\": \"Probe\"}, {\"type\": "
      "\"OtherPoker\"}]}]}",
      "handler \"poke\" is published by more than one component"},
-    {"missing_piece", "{\"include\": [\"Boards/Nothing\"], \"objects\": []}", "include \"Boards/Nothing\": no piece file"},
+    {"missing_piece", "{\"include\": [\"Boards/Nothing\"], \"objects\": []}",
+     "include \"Boards/Nothing\": no piece file"},
     {"expected_text_hidden",
      "{\"objects\": [{\"path\": \"T\", \"text\": \"\", \"shown\": false}, {\"path\": \"A\", \"components\": "
      "[{\"type\": \"Probe\", \"fields\": {\"expectText\": \"T\"}}]}]}",
@@ -113,7 +115,8 @@ TEST_F(SceneFileTest, AFileWithANulByteIsRejectedNamingWhere) {
 
 TEST_F(SceneFileTest, PiecesComeFirstAndTheSceneHangsObjectsBelowThem) {
   dir_.write("scenes/Boards/Root.json", R"({"objects": [{"path": "Canvas", "rect": [0, 0, 360, 640]}]})");
-  std::string message = loadError(R"({"include": ["Boards/Root"], "objects": [{"path": "Canvas/Label", "text": "hi"}]})");
+  std::string message = loadError(
+      R"({"include": ["Boards/Root"], "objects": [{"path": "Canvas/Label", "text": "hi"}]})");
   EXPECT_EQ(message, "");
   EXPECT_EQ(text("Canvas/Label"), "hi");
   EXPECT_EQ(runtime_->scene().object("Canvas/Label")->parent(), runtime_->scene().object("Canvas"));

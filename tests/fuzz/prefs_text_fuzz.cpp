@@ -45,7 +45,8 @@ std::unique_ptr<game::RecordsStore> openText(game::testing::MapStorage& map, gam
 void readAsFile(std::string_view bytes) {
   static const game::testing::TempDir dir;
   const fs::path file = dir / "prefs.json";
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   CountedWarnings warned;
   {
     game::RecordsStore store(std::make_unique<game::PrefsFile>(file), kAll, warned);

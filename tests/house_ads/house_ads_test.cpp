@@ -4,6 +4,7 @@
 // events arrive on a later tick and only for handles that still exist; and
 // scene after scene leaves one banner view and one interstitial behind, and
 // no control under the banner.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ const std::string kInter = "tapsum-hse-4417203958126630/1000000003";
 
 // Game time in frames of 1/60 s, as the runtime would pass it.
 void advance(HouseAds& net, double seconds) {
-  for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) net.tick(1.0 / 60.0);
+  for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) net.tick(1.0 / 60.0);
 }
 
 HouseAdsConfig config(HouseAdsConfig::Fill fill, std::optional<double> latency = std::nullopt) {
@@ -52,12 +53,23 @@ using F = HouseAdsConfig::Fill;
 const FillCase kFillCases[] = {
     {"Fill", config(F::Fill), kVideo, {{0.9, State::Loading, State::Loading}, {1.1, State::Loaded, State::Loaded}}},
     {"NoFill", config(F::NoFill), kVideo, {{1.1, State::Failed, State::Failed}, {60, State::Failed, State::Failed}}},
-    {"Slow", config(F::Slow), kVideo,
-     {{1.1, State::Loading, State::Loading}, {7.9, State::Loading, State::Loading}, {8.1, State::Loaded, State::Loaded}}},
-    {"SlowWithItsOwnLatency", config(F::Slow, 2.0), kVideo,
+    {"Slow",
+     config(F::Slow),
+     kVideo,
+     {{1.1, State::Loading, State::Loading},
+      {7.9, State::Loading, State::Loading},
+      {8.1, State::Loaded, State::Loaded}}},
+    {"SlowWithItsOwnLatency",
+     config(F::Slow, 2.0),
+     kVideo,
      {{1.9, State::Loading, State::Loading}, {2.1, State::Loaded, State::Loaded}}},
-    {"QuickLatency", config(F::Fill, 0.25), kVideo, {{0.2, State::Loading, State::Loading}, {0.3, State::Loaded, State::Loaded}}},
-    {"UnitOfAnotherNetwork", config(F::Fill), "other-net-4417203958126630/1000000002",
+    {"QuickLatency",
+     config(F::Fill, 0.25),
+     kVideo,
+     {{0.2, State::Loading, State::Loading}, {0.3, State::Loaded, State::Loaded}}},
+    {"UnitOfAnotherNetwork",
+     config(F::Fill),
+     "other-net-4417203958126630/1000000002",
      {{1.1, State::Loaded, State::Failed}}},
 };
 

@@ -46,7 +46,7 @@ struct BadCase {
 
 void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
-std::function<void(json&)> set(const char* key, json value) {
+std::function<void(json&)> set(const char* key, const json& value) {
   return [key, value](json& s) { s[key] = value; };
 }
 
@@ -68,15 +68,34 @@ const BadCase kBadCases[] = {
      "must end in a 10-digit unit number"},
     {"AnotherAccount", set("videoId", "tapsum-hse-4417203958126631/1000000002"),
      "setting \"videoId\" has the account number 4417203958126631, but bannerId has 4417203958126630"},
-    {"SameUnitTwice", set("interstitialId", "tapsum-hse-" + kAccount + "/1000000001"), "must name three different units"},
+    {"SameUnitTwice", set("interstitialId", "tapsum-hse-" + kAccount + "/1000000001"),
+     "must name three different units"},
     {"UnknownSetting", set("bannerID", "x"), "unknown setting \"bannerID\""},
-    {"BadFill", [](json& s) { s["houseAds"] = {{"fill", "sometimes"}}; },
+    {"BadFill",
+     [](json& s) {
+       s["houseAds"] = {{"fill", "sometimes"}};
+     },
      "setting \"houseAds.fill\" must be \"fill\", \"nofill\" or \"slow\""},
-    {"NegativeLatency", [](json& s) { s["houseAds"] = {{"latency", -1}}; },
+    {"NegativeLatency",
+     [](json& s) {
+       s["houseAds"] = {{"latency", -1}};
+     },
      "setting \"houseAds.latency\" must be a number of seconds from 0 to 3600"},
-    {"LatencyAsText", [](json& s) { s["houseAds"] = {{"latency", "1"}}; }, "setting \"houseAds.latency\" must be"},
-    {"UnknownHouseSetting", [](json& s) { s["houseAds"] = {{"fil", "fill"}}; }, "unknown setting \"houseAds.fil\""},
-    {"NotAnObject", [](json& s) { s = json::array({1, 2}); }, "must be a JSON object of settings"},
+    {"LatencyAsText",
+     [](json& s) {
+       s["houseAds"] = {{"latency", "1"}};
+     },
+     "setting \"houseAds.latency\" must be"},
+    {"UnknownHouseSetting",
+     [](json& s) {
+       s["houseAds"] = {{"fil", "fill"}};
+     },
+     "unknown setting \"houseAds.fil\""},
+    {"NotAnObject",
+     [](json& s) {
+       s = json::array({1, 2});
+     },
+     "must be a JSON object of settings"},
 };
 
 class BadSettings : public ::testing::TestWithParam<BadCase> {};
@@ -100,8 +119,9 @@ TEST_P(BadSettings, AreRefusedWithOneLineNamingTheSettingAndTheFault) {
 // (the parser would stop at the NUL byte and ignore the rest).
 TEST(SettingsFile, TextThatIsNotJsonIsRefusedWithOneLine) {
   const std::string afterNul = goodSettings().dump() + std::string(1, '\0') + R"({"bannerId": 5, garbage)";
-  for (const std::string& text : {std::string(R"({"bannerId": "x",})"), std::string(R"({"houseAds": {"latency": 1e400}})"),
-                                  goodSettings().dump() + " {}", afterNul}) {
+  for (const std::string& text :
+       {std::string(R"({"bannerId": "x",})"), std::string(R"({"houseAds": {"latency": 1e400}})"),
+        goodSettings().dump() + " {}", afterNul}) {
     SCOPED_TRACE(text);
     Result<SettingsFile> bad = parseSettings(text, "scenes/settings.json");
     ASSERT_FALSE(bad.ok()) << "accepted";

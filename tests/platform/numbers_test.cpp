@@ -28,9 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt}, ParseCase{"?", std::nullopt},
                       ParseCase{"-", std::nullopt}, ParseCase{"+", std::nullopt}, ParseCase{"+-3", std::nullopt},
                       ParseCase{"--3", std::nullopt}, ParseCase{"++3", std::nullopt}, ParseCase{"1 2", std::nullopt},
-                      ParseCase{"12a", std::nullopt}, ParseCase{"0x10", std::nullopt},
-                      ParseCase{"1.0", std::nullopt}, ParseCase{"1e3", std::nullopt},
-                      ParseCase{"1,000", std::nullopt}, ParseCase{"- 3", std::nullopt},
+                      ParseCase{"12a", std::nullopt}, ParseCase{"0x10", std::nullopt}, ParseCase{"1.0", std::nullopt},
+                      ParseCase{"1e3", std::nullopt}, ParseCase{"1,000", std::nullopt}, ParseCase{"- 3", std::nullopt},
                       ParseCase{"\xd9\xa3", std::nullopt}));  // an Arabic-Indic digit is not ours
 
 TEST(FormatInt, WritesDecimalWithMinusSign) {
@@ -53,8 +52,16 @@ TEST(WrapArithmetic, WrapsInsteadOfOverflowing) {
 TEST(WrapArithmetic, DivisionTruncatesAndNeverTraps) {
   struct Case {
     std::int32_t a, b, q;
-  } cases[] = {{29, 2, 14}, {28, 29, 0}, {-7, 2, -3}, {7, -2, -3}, {7, 0, 0}, {0, 0, 0},
-               {INT32_MIN, -1, INT32_MIN}, {INT32_MAX, -1, -INT32_MAX}, {5, -1, -5}, {INT32_MIN, 1, INT32_MIN}};
+  } cases[] = {{29, 2, 14},
+               {28, 29, 0},
+               {-7, 2, -3},
+               {7, -2, -3},
+               {7, 0, 0},
+               {0, 0, 0},
+               {INT32_MIN, -1, INT32_MIN},
+               {INT32_MAX, -1, -INT32_MAX},
+               {5, -1, -5},
+               {INT32_MIN, 1, INT32_MIN}};
   for (const Case& c : cases) EXPECT_EQ(wrapDiv(c.a, c.b), c.q) << c.a << " / " << c.b;
 }
 

@@ -42,8 +42,8 @@ class PrefsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static int counter = 0;
-    dir = fs::temp_directory_path() / ("tapsum-prefs-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(++counter) + "-" + std::to_string(std::random_device{}()));
+    dir = fs::temp_directory_path() / ("tapsum-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+                                       "-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     file = dir / "prefs.json";
   }

@@ -437,17 +437,15 @@ TEST_P(WrongKind, ReadsAsAbsentUntilTheGameWritesIt) {
   EXPECT_EQ(saved["yedi"], 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, WrongKind,
-                         ::testing::Values(WrongKindCase{"TextUnderInt", "MUTED", R"("1")"},
-                                           WrongKindCase{"IntUnderText", "hangisahne", "3"},
-                                           WrongKindCase{"ObjectUnderText", "hangisahne", R"({"ad": "menu"})"},
-                                           WrongKindCase{"Float", "skor", "1.5"},
-                                           WrongKindCase{"WholeFloat", "skor", "2.0"},
-                                           WrongKindCase{"Bool", "skor", "true"},
-                                           WrongKindCase{"AboveInt32", "skor", "2147483648"},
-                                           WrongKindCase{"BelowInt32", "skor", "-2147483649"},
-                                           WrongKindCase{"Null", "MUTED", "null"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Records, WrongKind,
+    ::testing::Values(WrongKindCase{"TextUnderInt", "MUTED", R"("1")"},
+                      WrongKindCase{"IntUnderText", "hangisahne", "3"},
+                      WrongKindCase{"ObjectUnderText", "hangisahne", R"({"ad": "menu"})"},
+                      WrongKindCase{"Float", "skor", "1.5"}, WrongKindCase{"WholeFloat", "skor", "2.0"},
+                      WrongKindCase{"Bool", "skor", "true"}, WrongKindCase{"AboveInt32", "skor", "2147483648"},
+                      WrongKindCase{"BelowInt32", "skor", "-2147483649"}, WrongKindCase{"Null", "MUTED", "null"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

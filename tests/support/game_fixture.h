@@ -16,8 +16,8 @@
 #include "house_ads/house_ads.h"
 #include "house_ads/settings_file.h"
 #include "platform/random.h"
-#include "platform/warnings.h"
 #include "platform/record_keys.h"
+#include "platform/warnings.h"
 #include "records/prefs_file.h"
 #include "records/records_store.h"
 #include "session/game_session.h"
@@ -127,7 +127,7 @@ class GameFixture : public ::testing::Test {
   HouseAdsConfig adsConfig;
   std::unique_ptr<HouseAds> houseAds_;  // outlives the session, whose scenes hold its handles
   std::unique_ptr<GameSession> session_;
-  Runtime* runtime_ = nullptr;  // the session's
+  Runtime* runtime_ = nullptr;     // the session's
   RecordsStore* prefs_ = nullptr;  // the session's
 };
 

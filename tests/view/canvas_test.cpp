@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "view/canvas.h"
 #include "support/game_fixture.h"
 #include "support/probe_component.h"
+#include "view/canvas.h"
 
 namespace game::testing {
 namespace {
@@ -99,12 +99,13 @@ class CanvasTest : public GameFixture {
     }
     return nullptr;
   }
-  std::size_t paintIndex(const DrawCommand* c) { return static_cast<std::size_t>(c - canvas_->list().commands().data()); }
+  std::size_t paintIndex(const DrawCommand* c) {
+    return static_cast<std::size_t>(c - canvas_->list().commands().data());
+  }
   std::size_t pokes() {
     auto& log = Probe::log();
-    return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const std::string& e) {
-      return e.rfind("p.poke", 0) == 0;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("p.poke", 0) == 0; }));
   }
 
   FakeStage stage_{session_};
@@ -198,10 +199,8 @@ TEST_F(CanvasTest, TapsLandOnTheTopmostShownControlOnly) {
     float x, y;
     std::size_t pokes;
   } cases[] = {
-      {"centre of a control", 70, 50, 1},
-      {"its label, which belongs to it", 25, 25, 1},
-      {"the background", 180, 250, 0},
-      {"a control covered by a panel", 35, 325, 0},
+      {"centre of a control", 70, 50, 1}, {"its label, which belongs to it", 25, 25, 1},
+      {"the background", 180, 250, 0},    {"a control covered by a panel", 35, 325, 0},
       {"outside the canvas", -5, 700, 0},
   };
   for (const Case& c : cases) {
@@ -233,13 +232,11 @@ TEST_F(CanvasTest, TheKeyboardMovesTheFocusOverReachableControlsAndTaps) {
     K key;
     const char* focus;
   } steps[] = {
-      {K::Next, "Root/A"},       // the first key shows the focus on the first control
-      {K::Next, "Root/B"},       // reading order
-      {K::Down, "Root/Far"},     // straight below B; Under is covered and skipped
-      {K::Left, "Root/Back"},
-      {K::Up, "Root/A"},
-      {K::Previous, "Root/Far"}, // wraps round backwards
-      {K::Right, "Root/Far"},    // nothing further right: it stays
+      {K::Next, "Root/A"},    // the first key shows the focus on the first control
+      {K::Next, "Root/B"},    // reading order
+      {K::Down, "Root/Far"},  // straight below B; Under is covered and skipped
+      {K::Left, "Root/Back"}, {K::Up, "Root/A"}, {K::Previous, "Root/Far"},  // wraps round backwards
+      {K::Right, "Root/Far"},                                                // nothing further right: it stays
   };
   for (const Step& s : steps) {
     canvas_->key(s.key);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "frontends/sdl/sdl_frontend.h"
-#include "view/canvas.h"
 #include "support/game_fixture.h"
+#include "view/canvas.h"
 
 namespace game::testing {
 namespace {

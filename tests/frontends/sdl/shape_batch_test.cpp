@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"opaque", {10, 12, 60, 40}, 10, 255}, Case{"translucent", {10, 12, 60, 40}, 10, 128},
                       Case{"off the pixel grid", {10.3f, 12.7f, 60.45f, 40.2f}, 9.6f, 160},
                       Case{"square corners", {8.25f, 8.5f, 50.5f, 30.25f}, 0, 128},
-                      Case{"on the pixel grid", {8, 9, 50, 30}, 0, 128},
-                      Case{"a pill", {5.5f, 20.2f, 80, 30}, 15, 128}, Case{"a circle", {20.4f, 20.4f, 41, 41}, 40, 200},
-                      Case{"thin", {4.6f, 40.1f, 70, 3.2f}, 1, 128}, Case{"large radius", {2, 2, 90, 90}, 30, 90}),
+                      Case{"on the pixel grid", {8, 9, 50, 30}, 0, 128}, Case{"a pill", {5.5f, 20.2f, 80, 30}, 15, 128},
+                      Case{"a circle", {20.4f, 20.4f, 41, 41}, 40, 200}, Case{"thin", {4.6f, 40.1f, 70, 3.2f}, 1, 128},
+                      Case{"large radius", {2, 2, 90, 90}, 30, 90}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string name = info.param.name;
       for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

@@ -59,10 +59,10 @@ TEST_F(AdvertComponentsTest, AllThreeInOneSceneInitialiseTwiceAndRequestWithoutW
   open("Scenes/AllThree");
   EXPECT_EQ(fresh(), Log{}) << "nothing is asked of the SDK before the scene starts";
   frames(1);
-  EXPECT_EQ(fresh(), (Log{"initialize", "createBanner1 " + banner() + " 320x50 bottom", "buildRequest1",
-                          "banner1.load request1",
-                          "initialize", "rewardedVideo", "buildRequest2", "video.load request2 " + video(),
-                          "createInterstitial1 " + inter(), "interstitial1.onClosed"}));
+  EXPECT_EQ(fresh(),
+            (Log{"initialize", "createBanner1 " + banner() + " 320x50 bottom", "buildRequest1", "banner1.load request1",
+                 "initialize", "rewardedVideo", "buildRequest2", "video.load request2 " + video(),
+                 "createInterstitial1 " + inter(), "interstitial1.onClosed"}));
   EXPECT_EQ(sdk.completions.size(), 2u) << "both requests went out before either initialisation completed";
 
   frames(5);

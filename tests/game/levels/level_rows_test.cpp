@@ -36,6 +36,8 @@ struct Level {
   int lowest, highest;   // the tier's target range
 };
 
+// One row a level reads best.
+// clang-format off
 const Level kLevels[] = {
     {"animasyonkod", "Scenes/animasyon", 0, 9, 12, {3, 6, 8, 12, 0},
      [](const R& r) { return r[3] * r[6] + r[12] - r[8]; }, "", "", "Scenes/EasyScene", 0, -9, 90},
@@ -66,6 +68,7 @@ const Level kLevels[] = {
     {"sohardscenedort", "Scenes/SoHardScene3", 1, 29, 20, {3, 6, 8, 12, 19},
      [](const R& r) { return r[3] + r[12] / r[19] - r[6] * r[8]; }, "skora", "", "Scenes/SoHardScene", 0, -840, 57},
 };
+// clang-format on
 
 void PrintTo(const Level& level, std::ostream* out) { *out << level.id; }
 
@@ -102,15 +105,17 @@ class LevelRowTest : public GameFixture, public ::testing::WithParamInterface<Le
     for (int s = 0; s < slotCount(level()); ++s) {
       int shownOn = elementOf(level().operand[static_cast<std::size_t>(s)]);
       ASSERT_EQ(tap(button(shownOn)), Runtime::TapResult::Ok) << button(shownOn);
-      EXPECT_EQ(text(label(slotElement(s))), text(label(shownOn)))
-          << button(shownOn) << " feeds slot " << "ABCDE"[s];
+      EXPECT_EQ(text(label(slotElement(s))), text(label(shownOn))) << button(shownOn) << " feeds slot "
+                                                                   << "ABCDE"[s];
     }
   }
 
   float correctSpeed() { return runtime_->scene().object("Canvas/Correct")->animator()->speed(); }
 
   std::string slotText(int s) { return text(label(slotElement(s))); }
-  std::string operandText(const R& r, int s) { return std::to_string(r[static_cast<std::size_t>(level().operand[static_cast<std::size_t>(s)])]); }
+  std::string operandText(const R& r, int s) {
+    return std::to_string(r[static_cast<std::size_t>(level().operand[static_cast<std::size_t>(s)])]);
+  }
   // The player picks every candidate that is not an operand, so each slot
   // holds a wrong pick ("pN", the text of candidate N) before a hint.
   void pickEveryWrongCandidate() {
@@ -120,7 +125,9 @@ class LevelRowTest : public GameFixture, public ::testing::WithParamInterface<Le
       setText(label(elementOf(n)), "p" + std::to_string(n));
       ASSERT_EQ(tap(button(elementOf(n))), Runtime::TapResult::Ok);
     }
-    for (int s = 0; s < slotCount(level()); ++s) ASSERT_EQ(slotText(s)[0], 'p') << "slot " << "ABCDE"[s];
+    for (int s = 0; s < slotCount(level()); ++s)
+      ASSERT_EQ(slotText(s)[0], 'p') << "slot "
+                                     << "ABCDE"[s];
   }
   void showPanel(const std::string& path) { runtime_->scene().object(path)->setShown(true); }
   bool advertShowing() { return houseAds().fullScreen() != nullptr; }
@@ -222,7 +229,8 @@ TEST_P(LevelRowTest, EveryCandidateButtonFeedsTheSlotItsColumnNames) {
     const Rect column = *heading->def().rect, cell = *runtime_->scene().object(button(elementOf(n)))->def().rect;
     EXPECT_TRUE(column.x <= cell.x && cell.x + cell.w <= column.x + column.w) << "r" << n << " sits under its label";
   }
-  for (int s = 0; s < slotCount(level()); ++s) EXPECT_EQ(fed[static_cast<std::size_t>(s)], level().candidates / slotCount(level()));
+  for (int s = 0; s < slotCount(level()); ++s)
+    EXPECT_EQ(fed[static_cast<std::size_t>(s)], level().candidates / slotCount(level()));
 }
 
 // The extremes of each level's target: its operands at the ends of the
@@ -307,7 +315,9 @@ TEST_P(LevelRowTest, WithAVideoHintOneThenHintTwoWriteTheOperandsOverThePicksAnd
   ASSERT_EQ(houseAds().rewardedVideo().isLoaded(), !free);
   ASSERT_EQ(tap(kHint2), Runtime::TapResult::Ok);
   EXPECT_EQ(advertShowing(), !free);
-  for (int s = C; s < slotCount(level()); ++s) EXPECT_EQ(slotText(s), operandText(r, s)) << "slot " << "ABCDE"[s];
+  for (int s = C; s < slotCount(level()); ++s)
+    EXPECT_EQ(slotText(s), operandText(r, s)) << "slot "
+                                              << "ABCDE"[s];
   EXPECT_EQ(shown(kPanel1), !keeps);
   EXPECT_EQ(shown(kPanel2), keeps);
 
@@ -326,6 +336,7 @@ TEST_P(LevelRowTest, WithoutAVideoHintsHideTheirPanelsAndWriteNothing) {
   const R r = shownCandidates();
   pickEveryWrongCandidate();
   std::vector<std::string> picked;
+  picked.reserve(static_cast<std::size_t>(slotCount(level())));
   for (int s = 0; s < slotCount(level()); ++s) picked.push_back(slotText(s));
   showPanel(kPanel2);  // both panels in view, to see which one each hint hides
 

@@ -55,16 +55,16 @@ Change dropObject(std::string path) {
     });
   };
 }
-Change hide(std::string path) {
+Change hide(const std::string& path) {
   return [path](json& scene) { objectAt(scene, path)["shown"] = false; };
 }
-Change dropField(std::string field) {
+Change dropField(const std::string& field) {
   return [field](json& scene) { controllerFields(scene).erase(field); };
 }
-Change setField(std::string field, std::string value) {
+Change setField(const std::string& field, const std::string& value) {
   return [field, value](json& scene) { controllerFields(scene)[field] = value; };
 }
-Change setTap(std::string path, std::vector<std::string> handlers) {
+Change setTap(const std::string& path, const std::vector<std::string>& handlers) {
   return [path, handlers](json& scene) {
     if (handlers.empty()) {
       objectAt(scene, path).erase("tap");
@@ -73,10 +73,10 @@ Change setTap(std::string path, std::vector<std::string> handlers) {
     }
   };
 }
-Change videoComponent(std::string type) {
+Change videoComponent(const std::string& type) {
   return [type](json& scene) { objectAt(scene, "VideoReklam")["components"][0]["type"] = type; };
 }
-Change holderOf(std::string type) {
+Change holderOf(const std::string& type) {
   return [type](json& scene) { objectAt(scene, "ScoreHolder")["components"][0]["fields"]["of"] = type; };
 }
 
@@ -101,11 +101,13 @@ const Case kCases[] = {
     {"Board12Hint2", "Scenes/EasyScene1", setTap("Canvas/Hint2Panel/Hint2", {}), "needs a control that calls ipucu3"},
     {"Board12ScoreLabel", "Scenes/MediumScene", dropField("skortxt"), "field skortxt is not set"},
     // The rewarded video the hints show, on every level but the tutorial.
-    {"RewardedVideoObject", "Scenes/EasyScene1", dropObject("VideoReklam"), "needs a shown object named \"VideoReklam\""},
+    {"RewardedVideoObject", "Scenes/EasyScene1", dropObject("VideoReklam"),
+     "needs a shown object named \"VideoReklam\""},
     {"RewardedVideoHidden", "Scenes/MediumScene 2", hide("VideoReklam"), "needs a shown object named \"VideoReklam\""},
     {"RewardedVideoComponent", "Scenes/HardScene 3", videoComponent("Reklam"),
      "needs the object named \"VideoReklam\" to hold a Videoreklam component"},
-    {"RewardedVideoOnSoHard", "Scenes/SoHardScene", dropObject("VideoReklam"), "needs a shown object named \"VideoReklam\""},
+    {"RewardedVideoOnSoHard", "Scenes/SoHardScene", dropObject("VideoReklam"),
+     "needs a shown object named \"VideoReklam\""},
     {"TutorialContinue", "Scenes/animasyon", setTap("Canvas/ContinuePanel/Continue", {}),
      "needs a control that calls cntbutton"},
     {"TutorialContinuePanel", "Scenes/animasyon", dropField("continuepanel"), "field continuepanel is not set"},
@@ -182,10 +184,8 @@ TEST_F(HolderStartTest, TheSceneGivesTheStartingScoreUnderTheHoldersFieldName) {
     const char* otherField;
   };
   const Case cases[] = {
-      {"Scenes/EasyScene", "Controller", "skor", "skore"},
-      {"Scenes/MediumScene 1", "ScoreHolder", "skor", "skore"},
-      {"Scenes/HardScene", "Controller", "skore", "skor"},
-      {"Scenes/HardScene 2", "ScoreHolder", "skore", "skor"},
+      {"Scenes/EasyScene", "Controller", "skor", "skore"},   {"Scenes/MediumScene 1", "ScoreHolder", "skor", "skore"},
+      {"Scenes/HardScene", "Controller", "skore", "skor"},   {"Scenes/HardScene 2", "ScoreHolder", "skore", "skor"},
       {"Scenes/SoHardScene", "Controller", "skor", "skore"},
   };
   useOwnScenes();
@@ -287,11 +287,12 @@ class HiddenAtStartTest : public GameFixture {
 TEST_F(HiddenAtStartTest, EachSlotHiddenBeforeTheLevelStartsKeepsItsOwnText) {
   useOwnScenes();
   json scene = flattened("Scenes/EasyScene");
-  scene["objects"].insert(scene["objects"].begin(),
-                          json{{"path", "Hider"},
-                               {"components",
-                                {{{"type", "Hider"},
-                                  {"fields", {{"first", "Canvas/Panel/Button13"}, {"second", "Canvas/Panel/Button15"}}}}}}});
+  scene["objects"].insert(
+      scene["objects"].begin(),
+      json{{"path", "Hider"},
+           {"components",
+            {{{"type", "Hider"},
+              {"fields", {{"first", "Canvas/Panel/Button13"}, {"second", "Canvas/Panel/Button15"}}}}}}});
   dir_.write("scenes/Scenes/EasyScene.json", scene.dump(1));
   //                  r1 r2 r3 r4 r5 r6 r7 r8 r9 r10 r11 r12
   random.queued = {3, 1, 1, 1, 1, 1, 5, 1, 1, 1, 1, 1};

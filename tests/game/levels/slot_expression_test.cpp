@@ -24,18 +24,18 @@ struct SlotCase {
 };
 
 const SlotCase kCases[] = {
-    {"Scenes/MediumScene", {"2", "3", "4", "5"}, "7"},     // A × B + D − C
-    {"Scenes/HardScene 2", {"2", "3", "4", "5"}, "-5"},    // A + D − C × B
+    {"Scenes/MediumScene", {"2", "3", "4", "5"}, "7"},        // A × B + D − C
+    {"Scenes/HardScene 2", {"2", "3", "4", "5"}, "-5"},       // A + D − C × B
     {"Scenes/SoHardScene", {"2", "3", "4", "7", "2"}, "-7"},  // A + D ÷ E − C × B
-    {"Scenes/HardScene", {"?", "", "7a", "+-3"}, "0"},     // texts that are no numbers count as 0
-    {"Scenes/HardScene", {" +2 ", "3", "1", "-4"}, "-5"},  // sign and blanks around a number are fine
+    {"Scenes/HardScene", {"?", "", "7a", "+-3"}, "0"},        // texts that are no numbers count as 0
+    {"Scenes/HardScene", {" +2 ", "3", "1", "-4"}, "-5"},     // sign and blanks around a number are fine
     {"Scenes/HardScene", {"2147483647", "1", "-1", "1"}, "-2147483647"},
-    {"Scenes/SoHardScene 1", {"5", "1", "1", "9", ""}, "4"},     // blank E: quotient 0
-    {"Scenes/SoHardScene 1", {"5", "1", "1", "9", "0"}, "4"},    // E of 0: quotient 0
+    {"Scenes/SoHardScene 1", {"5", "1", "1", "9", ""}, "4"},   // blank E: quotient 0
+    {"Scenes/SoHardScene 1", {"5", "1", "1", "9", "0"}, "4"},  // E of 0: quotient 0
     {"Scenes/SoHardScene 1", {"5", "1", "1", "9", "nine"}, "4"},
     {"Scenes/SoHardScene3", {"0", "0", "0", "28", "29"}, "0"},
     {"Scenes/SoHardScene3", {"0", "0", "0", "29", "2"}, "14"},
-    {"Scenes/SoHardScene3", {"0", "0", "0", "-7", "2"}, "-3"},   // truncates toward zero
+    {"Scenes/SoHardScene3", {"0", "0", "0", "-7", "2"}, "-3"},  // truncates toward zero
     {"Scenes/SoHardScene3", {"0", "0", "0", "7", "-2"}, "-3"},
     {"Scenes/SoHardScene3", {"0", "0", "0", "-2147483648", "-1"}, "-2147483648"},  // wraps, no trap
     {"Scenes/SoHardScene3", {"1", "0", "0", "-2147483648", "-1"}, "-2147483647"},

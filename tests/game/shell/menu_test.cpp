@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/menu_controller.h"
-#include "platform/record_keys.h"
 #include "game/shell/scene_paths.h"
+#include "platform/record_keys.h"
 #include "support/game_fixture.h"
 
 namespace game::testing {
@@ -207,8 +207,10 @@ class MenuContractTest : public GameFixture {
       {"path": "Canvas/On", "shown": false},
       {"path": "Canvas/Off"},
       {"path": "Canvas/Plain"},
-      {"path": "Click", "sound": "click"},)" + controls + R"(
-      {"path": "M", "components": [{"type": "sahnegirisleri", "fields": {)" + fields + R"(}}]}]})");
+      {"path": "Click", "sound": "click"},)" + controls +
+                                               R"(
+      {"path": "M", "components": [{"type": "sahnegirisleri", "fields": {)" +
+                                               fields + R"(}}]}]})");
     dir_.write("scenes/Scenes/Menu.json", R"({"objects": [{"path": "Here"}]})");
     Result<void> opened = tryOpen(path);
     return opened ? "" : opened.error();
