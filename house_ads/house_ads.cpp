@@ -113,7 +113,11 @@ class HouseAds::Inter final : public Interstitial {
   std::uint64_t id_;
 };
 
-HouseAds::HouseAds(HouseAdsConfig config) : config_(config), video_(std::make_unique<Video>(*this)) {}
+HouseAds::HouseAds(HouseAdsConfig config) : config_(config), video_(std::make_unique<Video>(*this)) {
+  // A scene shows one banner, two while one replaces another: the frame in
+  // which a banner arrives allocates nothing.
+  bannerOverlays_.reserve(4);
+}
 
 HouseAds::~HouseAds() = default;
 
