@@ -24,9 +24,10 @@ std::string usage() {
          "                    the first error\n"
          "  --scenes-dir DIR  read scene files from DIR\n"
          "  --ads fill|nofill|slow\n"
-         "                    house adverts: every request fills (default), none fills,\n"
-         "                    or they fill slowly (after 8 s)\n"
-         "  --ad-latency S    seconds of game time until an advert request answers\n"
+         "                    house adverts for this run, over settings.json's \"fill\":\n"
+         "                    every request fills, none fills, or they fill slowly\n"
+         "  --ad-latency S    seconds of game time until an advert request answers, over\n"
+         "                    settings.json's \"latency\"; with neither, 1 s (8 s for slow)\n"
          "  --help            show this text\n"
          "  The window draws with SDL's software renderer; SDL_RENDER_DRIVER=opengl (or\n"
          "  another SDL render driver) draws it with the graphics card instead.\n";
