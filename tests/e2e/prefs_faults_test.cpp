@@ -81,7 +81,7 @@ TEST(PrefsFaultsEndToEnd, KilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
   EXPECT_EQ(last.exitCode, 0);
   EXPECT_EQ(last.errors, "");
   EXPECT_EQ(last.lines, (std::vector<std::string>{"ok", "ok Scenes/Menu", "ok"}));
-  EXPECT_EQ(namesIn(data.path()), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(namesIn(data.path()), (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
   const Json final = Json::parse(readFile(data / "prefs.json"), nullptr, false);
   EXPECT_TRUE(final == kSoundOn || final == kMuted) << final;
   std::printf("%d of %d kills stopped a save in flight\n", caughtInFlight, rounds);
@@ -99,9 +99,10 @@ TEST(PrefsFaultsEndToEnd, ATornFileIsKeptAsideWithOneWarningAndTheGamePlaysFromD
   EXPECT_EQ(run.lines, (std::vector<std::string>{"ok", "ok absent", "ok absent", "ok", "ok", "ok"}));
 
   std::vector<std::string> names = namesIn(data.path());
-  ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
+  ASSERT_EQ(names.size(), 3u) << ::testing::PrintToString(names);
   ASSERT_EQ(names[0], "prefs.json");
   const std::string bad = names[1];
+  EXPECT_EQ(names[2], "prefs.json.lock");
   EXPECT_EQ(bad.rfind("prefs.json.bad-", 0), 0u) << bad;
   EXPECT_EQ(readFile(data / bad), torn);
   EXPECT_EQ(Json::parse(readFile(data / "prefs.json")), Json({{"MUTED", 1}}));

@@ -120,12 +120,12 @@ const SaveBlocker kSaveBlockers[] = {
        writeFile(d / "veri", "in the way");
      },
      [](const fs::path& d) { fs::remove_all(d / "veri"); }},
-    {"TargetIsAFolder", [](const fs::path& d) { return d / "prefs.json"; },
+    {"LockIsAFolder", [](const fs::path& d) { return d / "prefs.json"; },
      [](const fs::path& d) {
-       fs::remove_all(d / "prefs.json");
-       fs::create_directories(d / "prefs.json" / "inside");
+       fs::remove_all(d / "prefs.json.lock");
+       fs::create_directories(d / "prefs.json.lock" / "inside");
      },
-     [](const fs::path& d) { fs::remove_all(d / "prefs.json"); }},
+     [](const fs::path& d) { fs::remove_all(d / "prefs.json.lock"); }},
 };
 
 class SaveFailure : public PrefsFileTest, public ::testing::WithParamInterface<SaveBlocker> {};

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/record_keys.h"
 #include "records/local_storage.h"
 #include "records/prefs_file.h"
@@ -81,11 +83,12 @@ class FileBacking {
       for (int n = 0; n < 1000; ++n) takeAsideName(t, n);
     }
   }
-  // A folder where the file goes refuses every save, even root's.
+  // A folder where the save's temp file goes refuses every save, even root's.
   static constexpr const char* kSaveFailure = "Is a directory";
   void failSaves(bool fail) const {
-    fs::remove_all(file_);
-    if (fail) fs::create_directories(file_ / "inside");
+    const fs::path tmp = file_.string() + ".tmp-" + std::to_string(::getpid());
+    fs::remove_all(tmp);
+    if (fail) fs::create_directories(tmp / "inside");
   }
 
  private:
@@ -409,7 +412,9 @@ struct WrongKindCase {
 
 class WrongKind : public RecordsInMemoryTest, public ::testing::WithParamInterface<WrongKindCase> {};
 
-TEST_P(WrongKind, ReadsAsAbsentUntilTheGameWritesIt) {
+// Presence is what the tier record means, so any value is a record; an
+// integer read falls back until the game writes one.
+TEST_P(WrongKind, IsARecordThatReadsAsTheFallbackUntilTheGameWritesIt) {
   const WrongKindCase& c = GetParam();
   backing.put(std::string(R"({"yedi": 7, ")") + c.key + "\": " + c.stored + "}");
   const bool integer = std::string_view(c.key) != "hangisahne";
@@ -418,7 +423,7 @@ TEST_P(WrongKind, ReadsAsAbsentUntilTheGameWritesIt) {
     auto store = open();
     EXPECT_TRUE(warnings.lines.empty());
     EXPECT_TRUE(backing.aside().empty());
-    EXPECT_FALSE(store->has(c.key));
+    EXPECT_TRUE(store->has(c.key));
     EXPECT_EQ(store->getInt(c.key, -9), -9);
     EXPECT_EQ(store->getInt("yedi", -1), 7);
 
@@ -428,7 +433,6 @@ TEST_P(WrongKind, ReadsAsAbsentUntilTheGameWritesIt) {
     } else {
       store->setText(c.key, "menu");
     }
-    EXPECT_TRUE(store->has(c.key));
     EXPECT_TRUE(store->dirty());
     ASSERT_TRUE(store->saveIfDirty());
   }
