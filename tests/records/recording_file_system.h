@@ -20,7 +20,7 @@ class RecordingFileSystem final : public FileSystem {
   // Calls in order, as "open prefs.json.tmp-12", "write prefs.json.tmp-12",
   // "rename prefs.json.tmp-12 prefs.json", "fsync .".
   std::vector<std::string> calls;
-  // Makes the first call whose entry starts with this fail with `failWith`.
+  // Makes the next call written down as exactly this fail with `failWith`.
   std::optional<std::string> failAt;
   int failWith = EIO;
 
@@ -70,9 +70,9 @@ class RecordingFileSystem final : public FileSystem {
     return relative.empty() ? std::string(path) : relative;
   }
   // Writes the call down; true when it is the one to fail.
-  bool failing(std::string call) {
+  bool failing(const std::string& call) {
     calls.push_back(call);
-    if (!failAt || call.rfind(*failAt, 0) != 0) return false;
+    if (call != failAt) return false;
     failAt.reset();
     errno = failWith;
     return true;

@@ -372,6 +372,115 @@ TYPED_TEST(RecordsStoreTest, UnusableCopyThatCannotBeKeptAsideIsNeverSavedOver) 
   EXPECT_TRUE(this->backing.aside() == earlier);
 }
 
+// Two games on one stored copy, each saving in turn: every save keeps the
+// other's records and writes back none it did not change.
+TYPED_TEST(RecordsStoreTest, GamesOnOneCopyMergeTheirSavesPerKey) {
+  this->backing.put(R"({"skor": 1, "eski_surum": "kept"})");
+  CollectedWarnings other;
+  auto a = this->open();
+  auto b = this->open(this->backing, other);
+
+  b->setInt("skor", 2);
+  b->setText("yeni_anahtar", "B's own");
+  ASSERT_TRUE(b->saveIfDirty());
+  a->setInt("MUTED", 1);
+  ASSERT_TRUE(a->saveIfDirty());
+  EXPECT_EQ(Json::parse(this->backing.stored().value_or("")),
+            Json({{"MUTED", 1}, {"skor", 2}, {"eski_surum", "kept"}, {"yeni_anahtar", "B's own"}}));
+  EXPECT_EQ(a->getInt("skor", -1), 2) << "a save takes what is stored now";
+
+  // Both change the same record: the later save's value is the one kept.
+  a->setInt("skor", 5);
+  b->setInt("skor", 6);
+  ASSERT_TRUE(a->saveIfDirty());
+  ASSERT_TRUE(b->saveIfDirty());
+  EXPECT_EQ(Json::parse(this->backing.stored().value_or(""))["skor"], 6);
+  EXPECT_TRUE(this->warnings.lines.empty());
+  EXPECT_TRUE(other.lines.empty());
+}
+
+TYPED_TEST(RecordsStoreTest, RefreshTakesAnotherGamesSavesButKeepsItsOwnChanges) {
+  CollectedWarnings other;
+  auto a = this->open();
+  auto b = this->open(this->backing, other);
+  a->setInt("MUTED", 1);
+  b->setInt("MUTED", 0);
+  b->setInt("skor", 5);
+  ASSERT_TRUE(b->saveIfDirty());
+
+  a->refresh();
+  EXPECT_EQ(a->getInt("skor", -1), 5);
+  EXPECT_EQ(a->getInt("MUTED", -1), 1) << "not yet saved, and not lost";
+  EXPECT_TRUE(a->dirty());
+  ASSERT_TRUE(a->saveIfDirty());
+  EXPECT_EQ(Json::parse(this->backing.stored().value_or("")), Json({{"MUTED", 1}, {"skor", 5}}));
+
+  // A copy that cannot be used is the next save's to deal with.
+  this->backing.put("not json");
+  a->refresh();
+  EXPECT_EQ(a->getInt("skor", -1), 5);
+  EXPECT_TRUE(this->backing.aside().empty());
+  EXPECT_TRUE(this->warnings.lines.empty());
+}
+
+// Another game, or the player, broke the stored copy while this game ran.
+TYPED_TEST(RecordsStoreTest, ACopyBrokenSinceIsKeptAsideByTheNextSave) {
+  auto store = this->open();
+  store->setInt("skor", 3);
+  ASSERT_TRUE(store->saveIfDirty());
+  this->backing.put("not json");
+
+  store->setInt("MUTED", 1);
+  ASSERT_TRUE(store->saveIfDirty());
+  const auto aside = this->backing.aside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside.begin()->second, "not json");
+  EXPECT_EQ(Json::parse(this->backing.stored().value_or("")), Json({{"MUTED", 1}, {"skor", 3}}))
+      << "every record of this game, not only its last change";
+  ASSERT_EQ(this->warnings.lines.size(), 1u);
+  const std::string& warning = this->warnings.lines[0];
+  const std::string tail = "; kept it aside as " + aside.begin()->first + " and saved this game's records in its place";
+  EXPECT_TRUE(warning.size() > tail.size() && warning.compare(warning.size() - tail.size(), tail.size(), tail) == 0)
+      << warning;
+}
+
+TYPED_TEST(RecordsStoreTest, ACopyBrokenSinceThatCannotBeKeptAsideIsNeverSavedOver) {
+  auto store = this->open();
+  store->setInt("skor", 3);
+  ASSERT_TRUE(store->saveIfDirty());
+  this->backing.takeEveryAsideName();
+  const auto earlier = this->backing.aside();
+  this->backing.put("not json");
+
+  store->setInt("MUTED", 1);
+  EXPECT_FALSE(store->saveIfDirty());
+  EXPECT_FALSE(store->saveIfDirty());
+  EXPECT_EQ(this->backing.stored(), "not json");
+  EXPECT_TRUE(this->backing.aside() == earlier);
+  EXPECT_EQ(store->getInt("skor", -1), 3);
+  ASSERT_EQ(this->warnings.lines.size(), 2u) << "what became of the copy, and the refused save";
+  EXPECT_NE(this->warnings.lines[0].find(", so will not save over it"), std::string::npos) << this->warnings.lines[0];
+  EXPECT_NE(this->warnings.lines[1].find("could not save preferences to"), std::string::npos);
+}
+
+// One size limit for reading and writing: a save the next launch would
+// refuse is not made.
+TYPED_TEST(RecordsStoreTest, ASaveLargerThanALaunchReadsIsRefused) {
+  const std::string compact = R"({"pad":")" + std::string(kMaxPrefsBytes - 30, 'a') + R"(","skor":41})";
+  ASSERT_LE(compact.size(), kMaxPrefsBytes);
+  this->backing.put(compact);
+  auto store = this->open();
+  ASSERT_TRUE(store->has("pad"));
+  store->setText("hangisahne", "EasyScene");
+  EXPECT_FALSE(store->saveIfDirty());
+  EXPECT_FALSE(store->saveIfDirty());
+  ASSERT_EQ(this->warnings.lines.size(), 1u);
+  EXPECT_NE(this->warnings.lines[0].find("more than the 1 MiB a launch reads"), std::string::npos)
+      << this->warnings.lines[0];
+  EXPECT_TRUE(this->backing.stored() == compact);
+  EXPECT_TRUE(store->dirty());
+}
+
 // What the store itself decides, whatever holds its text.
 class RecordsInMemoryTest : public ::testing::Test {
  protected:
