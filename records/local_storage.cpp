@@ -10,7 +10,7 @@ Result<Stored> LocalStorage::read() {
 }
 
 // Keeps the player's unusable text for a bug report instead of losing it.
-PutAside LocalStorage::putAside(std::string_view, const Stored& copy) {
+PutAside LocalStorage::putAside(const Stored& copy) {
   std::string base = key_ + ".bad-" + std::to_string(texts_.now());
   std::string target = base;
   for (int n = 1; texts_.has(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);

@@ -42,7 +42,7 @@ class LocalStorage final : public RecordsStorage {
   Result<void> write(std::string_view text) override { return texts_.set(key_, text); }
   Result<void> lock() override { return {}; }
   void unlock() override {}
-  PutAside putAside(std::string_view why, const Stored& copy) override;
+  PutAside putAside(const Stored& copy) override;
 
  private:
   Texts& texts_;

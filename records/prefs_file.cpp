@@ -244,7 +244,7 @@ void PrefsFile::unlock() {
 }
 
 // The file itself is moved, so the copy's text is not needed.
-PutAside PrefsFile::putAside(std::string_view, const Stored&) {
+PutAside PrefsFile::putAside(const Stored&) {
   std::string base = where_ + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   int err = EEXIST;
   std::string target;

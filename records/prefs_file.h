@@ -32,7 +32,7 @@ class PrefsFile final : public RecordsStorage {
   void unlock() override;
   // Renames the file to `<file>.bad-<unix time>` (then `-1`, `-2`, ...),
   // never over an earlier one.
-  PutAside putAside(std::string_view why, const Stored& copy) override;
+  PutAside putAside(const Stored& copy) override;
 
  private:
   Result<void> openLock();

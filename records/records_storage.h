@@ -60,9 +60,8 @@ class RecordsStorage {
   virtual Result<void> lock() = 0;
   virtual void unlock() = 0;
   // Moves a copy that was read but cannot be used out of the way of the
-  // next save and keeps it for a bug report. `why` says what is wrong with
-  // it; `copy` is what read() found.
-  virtual PutAside putAside(std::string_view why, const Stored& copy) = 0;
+  // next save and keeps it for a bug report; `copy` is what read() found.
+  virtual PutAside putAside(const Stored& copy) = 0;
 };
 
 }  // namespace game

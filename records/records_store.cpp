@@ -211,7 +211,7 @@ Result<void> RecordsStore::take(const Stored& found, Moment when) {
     records_->take(std::move(*stored));
     return {};
   }
-  PutAside outcome = storage_->putAside(stored.error(), found);
+  PutAside outcome = storage_->putAside(found);
   const bool launch = when == Moment::Launch;
   std::string then;
   if (outcome.blocked) {
