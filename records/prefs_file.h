@@ -23,8 +23,8 @@ class PrefsFile final : public RecordsStorage {
 
   const std::string& where() const override { return where_; }
   std::string title() const override { return "preferences file " + where_; }
-  // Finds unusable, unread, what is not a regular file or is larger than
-  // 1 MiB.
+  // What is not a regular file, or is larger than 1 MiB, is unusable and
+  // left unread.
   Result<Stored> read() override;
   Result<void> write(std::string_view text) override;
   // An flock on the lock file, polled for at most kLockWait.
