@@ -3,8 +3,10 @@
 //
 // A benchmark states its goal in its label, e.g. "goal 150ns 0alloc": a time
 // (ns, us, ms or s) the real time must not pass, and "0alloc" for no heap
-// allocation per iteration (the "allocs" counter). Other counters are shown
-// as they are.
+// allocation per iteration (the "allocs" counter). A time may instead be a
+// multiple of another benchmark's in the same run, "goal 1.2x BM_Floor",
+// for a cost that only makes sense next to what the machine allows. Other
+// counters are shown as they are.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +56,8 @@ std::string showNumber(double v) {
 
 struct Goal {
   std::optional<double> ns;
+  // "1.2x BM_Floor": the factor and the other benchmark's name.
+  std::optional<std::pair<double, std::string>> timesOther;
   bool noAllocations = false;
   std::string text;
 };
@@ -73,17 +77,28 @@ Goal readGoal(const std::string& label) {
     } else if (inGoal) {
       std::size_t digits = word.find_first_not_of("0123456789.");
       if (digits == 0 || digits == std::string::npos) continue;
-      double t = toNs(std::stod(word.substr(0, digits)), word.substr(digits));
+      std::string unit = word.substr(digits);
+      std::string other;
+      if (unit == "x" && words >> other) {
+        goal.timesOther = {std::stod(word.substr(0, digits)), other};
+        continue;
+      }
+      double t = toNs(std::stod(word.substr(0, digits)), unit);
       if (!std::isnan(t)) goal.ns = t;
     }
   }
   if (goal.ns) goal.text = "<= " + showTime(*goal.ns);
+  if (goal.timesOther) goal.text = "<= " + showNumber(goal.timesOther->first) + "x " + goal.timesOther->second;
   if (goal.noAllocations) goal.text += std::string(goal.text.empty() ? "" : ", ") + "0 alloc";
   return goal;
 }
 
 struct Row {
   std::string name, time, allocs, goal, verdict, other;
+  // What the verdict is made of, once every row is read.
+  double ns = NAN;
+  Goal wanted;
+  std::optional<double> allocations;
 };
 
 int printTable(int argc, char** argv) {
@@ -144,21 +159,47 @@ int printTable(int argc, char** argv) {
           row.other += (row.other.empty() ? "" : " ") + it.key() + "=" + showNumber(it->get<double>());
         }
       }
-      bool ok = true;
-      bool judged = false;
-      if (goal.ns) {
-        judged = true;
-        ok = ok && ns <= *goal.ns;
-      }
-      if (goal.noAllocations) {
-        judged = true;
-        ok = ok && allocs && *allocs == 0;
-      }
-      if (judged) {
-        row.verdict = ok ? "met" : "MISSED";
-        (ok ? met : missed)++;
-      }
+      row.ns = ns;
+      row.wanted = goal;
+      row.allocations = allocs;
       rows.push_back(row);
+    }
+  }
+
+  // Judged after every row is read: a goal may name a benchmark run later.
+  for (Row& row : rows) {
+    if (row.verdict == "ERROR") continue;
+    const Goal& goal = row.wanted;
+    bool ok = true;
+    bool judged = false;
+    if (goal.ns) {
+      judged = true;
+      ok = ok && row.ns <= *goal.ns;
+    }
+    if (goal.timesOther) {
+      judged = true;
+      auto other = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+        // "BM_Floor/manual_time" is BM_Floor too.
+        const std::string& name = goal.timesOther->second;
+        return (r.name == name || r.name.rfind(name + "/", 0) == 0) && !std::isnan(r.ns);
+      });
+      if (other == rows.end()) {
+        ok = false;
+        row.other += (row.other.empty() ? "" : " ") + goal.timesOther->second + " did not run";
+      } else {
+        ok = ok && row.ns <= goal.timesOther->first * other->ns;
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2fx", row.ns / other->ns);
+        row.other += (row.other.empty() ? "" : " ") + std::string(ratio);
+      }
+    }
+    if (goal.noAllocations) {
+      judged = true;
+      ok = ok && row.allocations && *row.allocations == 0;
+    }
+    if (judged) {
+      row.verdict = ok ? "met" : "MISSED";
+      (ok ? met : missed)++;
     }
   }
 
@@ -166,7 +207,7 @@ int printTable(int argc, char** argv) {
     std::cerr << "bench_table: no benchmark ran (does the filter match any?)\n";
     return 2;
   }
-  Row head{"benchmark", "time", "allocs", "goal", "", "other"};
+  Row head{"benchmark", "time", "allocs", "goal", "", "other", NAN, {}, {}};
   std::size_t w[5] = {head.name.size(), head.time.size(), head.allocs.size(), head.goal.size(), 6};
   for (const Row& r : rows) {
     w[0] = std::max(w[0], r.name.size());

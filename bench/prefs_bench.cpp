@@ -1,11 +1,17 @@
 // The player's records: the per-frame write that changes nothing, and the
-// atomic save (temp file, fsync, rename, folder fsync) a real change costs.
+// save a real change costs: the lock, the file read back and merged, and
+// the atomic write (temp file, fsync, rename, folder fsync). The save's goal
+// is the disk's own cost of that write, measured in the same run, plus a
+// fifth.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "allocation_counter.h"
 #include "bench_session.h"
@@ -76,39 +82,57 @@ void BM_PrefsUnchangedIntWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsUnchangedIntWrite);
 
-void BM_PrefsAtomicSave(benchmark::State& state) {
-  bench::ScratchDir data;
-  game::RecordsStore store = openFile(data);
-  fill(store);
-  std::int32_t score = 0;
-  for (auto _ : state) {
-    store.setInt(records::kEasyScore.name, ++score);
-    if (!store.saveIfDirty()) state.SkipWithError("save failed");
-  }
-  state.SetLabel("goal 1ms");
-}
-BENCHMARK(BM_PrefsAtomicSave)->Unit(benchmark::kMicrosecond);
-
 // What the disk alone costs for one durable save: a file of the same size
 // written, flushed and renamed, and its folder flushed, without the store.
-// The save above cannot beat this; on a virtual disk it sets the pace.
-void BM_DiskFlushFloor(benchmark::State& state) {
-  bench::ScratchDir data;
-  const std::string text(300, 'x');
+// The save cannot beat this; on a virtual disk it sets the pace.
+bool flushFloor(const bench::ScratchDir& data, const std::string& text) {
   const std::string tmp = (data.path() / "floor.tmp").string();
   const std::string file = (data.path() / "floor.json").string();
-  for (auto _ : state) {
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
-    int dir = ::open(data.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ok = ok && dir >= 0 && ::fsync(dir) == 0;
-    if (dir >= 0) ::close(dir);
-    if (!ok) state.SkipWithError("the scratch folder refused a write");
-  }
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+  int dir = ::open(data.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = ok && dir >= 0 && ::fsync(dir) == 0;
+  if (dir >= 0) ::close(dir);
+  return ok;
 }
-BENCHMARK(BM_DiskFlushFloor)->Unit(benchmark::kMicrosecond);
+
+// A real change's save (the lock, the file read back and merged, the
+// atomic write) and the floor, taken in turns so both meet the same load of
+// a shared disk; each benchmark below times one of the two.
+void saveAndFloorInTurns(benchmark::State& state, bool timeTheSave) {
+  bench::ScratchDir data, floorData;
+  game::RecordsStore store = openFile(data);
+  fill(store);
+  const std::string text(store.text().size(), 'x');
+  std::int32_t score = 0;
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    store.setInt(records::kEasyScore.name, ++score);
+    if (!store.saveIfDirty()) state.SkipWithError("save failed");
+    const auto saved = Clock::now();
+    if (!flushFloor(floorData, text)) state.SkipWithError("the scratch folder refused a write");
+    const auto floored = Clock::now();
+    seconds.push_back(std::chrono::duration<double>(timeTheSave ? saved - start : floored - saved).count());
+    state.SetIterationTime(seconds.back());
+  }
+  // A shared disk stalls now and then; the median shows the usual cost.
+  if (seconds.empty()) return;
+  std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+  state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
+}
+
+void BM_PrefsAtomicSave(benchmark::State& state) {
+  saveAndFloorInTurns(state, true);
+  state.SetLabel("goal 1.2x BM_DiskFlushFloor");
+}
+BENCHMARK(BM_PrefsAtomicSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_DiskFlushFloor(benchmark::State& state) { saveAndFloorInTurns(state, false); }
+BENCHMARK(BM_DiskFlushFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

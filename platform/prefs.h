@@ -14,7 +14,8 @@ class PreferenceStore {
   // The stored integer, or `fallback` when the key holds no integer record.
   virtual std::int32_t getInt(std::string_view key, std::int32_t fallback) const = 0;
   std::int32_t getInt(std::string_view key) const { return getInt(key, 0); }
-  // Whether a record of the key's kind exists under the key.
+  // Whether a record exists under the key, whatever its value: presence is
+  // what counts, as for the tier record.
   virtual bool has(std::string_view key) const = 0;
   // Create or replace a record. Writing the value already stored is cheap and
   // changes nothing, so a record may be written every frame.

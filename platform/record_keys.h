@@ -8,8 +8,9 @@ namespace game::records {
 
 enum class RecordKind { Integer, Text };
 
-// A stored value of the wrong kind under one of these keys reads as absent;
-// keys the game does not know are kept untouched and written back on save.
+// A stored value of the wrong kind under one of these keys is still a
+// record (has() is true) but reads as the fallback; keys the game does not
+// know are kept untouched and written back on save.
 struct RecordKey {
   std::string_view name;
   RecordKind kind;

@@ -1,7 +1,10 @@
 #pragma once
 // The records in the browser: all of them as one JSON text under one key of
 // the page's local storage, with the file's rules. A stored text that cannot
-// be used is copied aside under `<key>.bad-<time>` and removed.
+// be used is copied aside under `<key>.bad-<time>` and removed. Tabs of one
+// page share the storage and browsers offer no lock between them: a save
+// reads, merges and writes in one go, and a tab hears of another's save
+// through the page's storage event (RecordsStore::refresh).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,9 +37,12 @@ class LocalStorage final : public RecordsStorage {
   LocalStorage(Texts& texts, std::string key) : texts_(texts), key_(std::move(key)) {}
 
   const std::string& where() const override { return key_; }
-  Result<std::optional<std::string>> read() override { return texts_.get(key_); }
+  std::string title() const override { return "stored preferences " + key_; }
+  Result<Stored> read() override;
   Result<void> write(std::string_view text) override { return texts_.set(key_, text); }
-  PutAside putAside(std::string_view why, std::optional<std::string_view> text) override;
+  Result<void> lock() override { return {}; }
+  void unlock() override {}
+  PutAside putAside(const Stored& copy) override;
 
  private:
   Texts& texts_;

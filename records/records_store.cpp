@@ -55,59 +55,105 @@ Json toJson(const Value& v) {
   return std::visit([](const auto& x) { return Json(x); }, v);
 }
 
+// What was stored: every record, by key.
+using StoredValues = KeyMap<Value>;
+
+// Takes the records from a stored text. The failure says what is wrong with
+// it, as in "is not valid JSON (parse error at byte 7)".
+Result<StoredValues> parse(std::string_view text) {
+  if (text.empty()) return fail("is empty");
+  if (text.size() > kMaxPrefsBytes) return fail("is larger than 1 MiB");
+  Json doc;
+  try {
+    doc = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
+      if (depth > kMaxDepth) throw DepthExceeded{};
+      return true;
+    });
+  } catch (const Json::parse_error& e) {
+    return fail("is not valid JSON (parse error at byte " + std::to_string(e.byte) + ")");
+  } catch (const DepthExceeded&) {
+    return fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
+  } catch (const Json::exception& e) {
+    return fail(std::string("is not valid JSON (") + e.what() + ")");
+  }
+  if (!doc.is_object()) return fail(std::string("is not a JSON object (it holds ") + doc.type_name() + ")");
+  StoredValues values;
+  for (auto& [key, value] : doc.items()) values.insert_or_assign(key, toValue(std::move(value)));
+  return values;
+}
+
+// The records of a stored copy, or what makes it unusable.
+Result<StoredValues> recordsOf(const Stored& copy) {
+  switch (copy.kind) {
+    case Stored::Kind::Nothing:
+      return StoredValues();
+    case Stored::Kind::Text:
+      return parse(copy.text);
+    case Stored::Kind::Unusable:
+      break;
+  }
+  return fail(copy.why);
+}
+
 }  // namespace
 
 // The records in memory and their JSON text.
 struct RecordsStore::Records {
+  struct Record {
+    Value value;
+    // Written by this game since the stored copy was last read or written:
+    // what a save puts over another game's copy.
+    bool changed = false;
+  };
+
   KeyMap<RecordKind> known;
-  KeyMap<Value> values;
+  KeyMap<Record> values;
 
   // The record written last. Records are never erased, so its node stays
   // put; the per-frame rewrite of one record then skips hashing the key.
   const std::string* recentKey = nullptr;
-  Value* recentValue = nullptr;
+  Record* recentRecord = nullptr;
 
   const RecordKind* kindOf(std::string_view key) const {
     auto it = known.find(key);
     return it == known.end() ? nullptr : &it->second;
   }
 
-  Value* findForWrite(std::string_view key) {
-    if (recentKey != nullptr && *recentKey == key) return recentValue;
+  const Value* find(std::string_view key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second.value;
+  }
+
+  Record* findForWrite(std::string_view key) {
+    if (recentKey != nullptr && *recentKey == key) return recentRecord;
     auto it = values.find(key);
     if (it == values.end()) return nullptr;
     recentKey = &it->first;
-    recentValue = &it->second;
-    return recentValue;
+    recentRecord = &it->second;
+    return recentRecord;
   }
 
-  // Takes the records from a stored text. When the text cannot be used the
-  // records stay as they were and the failure says what is wrong, as in "is
-  // not valid JSON (parse error at byte 7)".
-  Result<void> parse(std::string_view text) {
-    if (text.empty()) return fail("is empty");
-    Json doc;
-    try {
-      doc = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxDepth) throw DepthExceeded{};
-        return true;
-      });
-    } catch (const Json::parse_error& e) {
-      return fail("is not valid JSON (parse error at byte " + std::to_string(e.byte) + ")");
-    } catch (const DepthExceeded&) {
-      return fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
-    } catch (const Json::exception& e) {
-      return fail(std::string("is not valid JSON (") + e.what() + ")");
+  // Takes the stored records, but for those this game changed since: the
+  // stored copy may hold another game's saves.
+  void take(StoredValues&& stored) {
+    for (auto& [key, value] : stored) {
+      auto it = values.find(key);
+      if (it == values.end()) {
+        values.emplace(key, Record{std::move(value)});
+      } else if (!it->second.changed) {
+        it->second.value = std::move(value);
+      }
     }
-    if (!doc.is_object()) return fail(std::string("is not a JSON object (it holds ") + doc.type_name() + ")");
-    for (auto& [key, value] : doc.items()) values.insert_or_assign(key, toValue(std::move(value)));
-    return {};
+  }
+
+  void saved() {
+    for (auto& [key, record] : values) record.changed = false;
   }
 
   std::string serialise() const {
     // json objects keep keys sorted, so the text stays diff-friendly.
     Json doc = Json::object();
-    for (const auto& [key, value] : values) doc[key] = toJson(value);
+    for (const auto& [key, record] : values) doc[key] = toJson(record.value);
     // Replace rather than throw on bad UTF-8 in a text the game wrote.
     std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace);
     text += '\n';
@@ -124,49 +170,82 @@ RecordsStore::RecordsStore(std::unique_ptr<RecordsStorage> storage, std::span<co
 
 RecordsStore::~RecordsStore() = default;
 
+namespace {
+
+// Lets go of the storage's lock however a save ends.
+class Locked {
+ public:
+  explicit Locked(RecordsStorage& storage) : storage_(storage), held_(storage.lock()) {}
+  ~Locked() {
+    if (held_) storage_.unlock();
+  }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+  const Result<void>& held() const { return held_; }
+
+ private:
+  RecordsStorage& storage_;
+  Result<void> held_;
+};
+
+}  // namespace
+
 void RecordsStore::load() {
-  Result<std::optional<std::string>> stored = storage_->read();
-  if (!stored) return putAside(stored.error(), std::nullopt);
-  if (!stored->has_value()) return;
-  const std::string& text = **stored;
-  if (text.size() > kMaxPrefsBytes) return putAside("is larger than 1 MiB", text);
-  if (Result<void> parsed = records_->parse(text); !parsed) putAside(parsed.error(), text);
+  Result<Stored> found = storage_->read();
+  if (found) {
+    if (Result<StoredValues> stored = recordsOf(*found)) return records_->take(std::move(*stored));
+    // Another game may be saving over it this moment: look again in turn
+    // before putting anything aside (without the lock, when there is none).
+    Locked locked(*storage_);
+    if (locked.held()) found = storage_->read();
+    if (found) return (void)take(*found, Moment::Launch);
+  }
+  // It may well be whole: leave it be, and write nothing this run.
+  blocked_ = "the copy there could not be read";
+  warnings_.warn("warning: " + storage_->title() + " " + found.error() + "; started from defaults and will not save");
 }
 
-void RecordsStore::putAside(std::string_view why, std::optional<std::string_view> text) {
-  PutAside outcome = storage_->putAside(why, text);
-  if (outcome.blocked) blocked_ = std::move(outcome.blocked);
-  warnings_.warn(outcome.warning);
+Result<void> RecordsStore::take(const Stored& found, Moment when) {
+  Result<StoredValues> stored = recordsOf(found);
+  if (stored) {
+    records_->take(std::move(*stored));
+    return {};
+  }
+  PutAside outcome = storage_->putAside(found);
+  const bool launch = when == Moment::Launch;
+  std::string then;
+  if (outcome.blocked) {
+    blocked_ = std::move(outcome.blocked);
+    then = launch ? ", so started from defaults and will not save over it" : ", so will not save over it";
+  } else {
+    then = launch ? " and started from defaults" : " and saved this game's records in its place";
+  }
+  warnings_.warn("warning: " + storage_->title() + " " + stored.error() + "; " + outcome.outcome + then);
+  if (blocked_) return fail(*blocked_);
+  return {};
 }
 
 std::int32_t RecordsStore::getInt(std::string_view key, std::int32_t fallback) const {
-  auto it = records_->values.find(key);
-  if (it == records_->values.end()) return fallback;
-  const auto* i = std::get_if<std::int32_t>(&it->second);
+  const Value* value = records_->find(key);
+  if (value == nullptr) return fallback;
+  const auto* i = std::get_if<std::int32_t>(value);
   if (i == nullptr) return fallback;
   const RecordKind* kind = records_->kindOf(key);
   if (kind != nullptr && *kind != RecordKind::Integer) return fallback;
   return *i;
 }
 
-bool RecordsStore::has(std::string_view key) const {
-  auto it = records_->values.find(key);
-  if (it == records_->values.end()) return false;
-  const RecordKind* kind = records_->kindOf(key);
-  if (kind == nullptr) return true;
-  if (*kind == RecordKind::Integer) return std::holds_alternative<std::int32_t>(it->second);
-  return std::holds_alternative<std::string>(it->second);
-}
+bool RecordsStore::has(std::string_view key) const { return records_->find(key) != nullptr; }
 
 void RecordsStore::setInt(std::string_view key, std::int32_t value) {
-  Value* record = records_->findForWrite(key);
+  Records::Record* record = records_->findForWrite(key);
   if (record == nullptr) {
-    records_->values.emplace(std::string(key), value);
-  } else if (auto* old = std::get_if<std::int32_t>(record)) {
-    if (*old == value) return;
-    *old = value;
+    records_->values.emplace(std::string(key), Records::Record{value, true});
+  } else if (auto* old = std::get_if<std::int32_t>(&record->value); old != nullptr && *old == value) {
+    return;
   } else {
-    *record = value;
+    record->value = value;
+    record->changed = true;
   }
   dirty_ = true;
 }
@@ -174,21 +253,40 @@ void RecordsStore::setInt(std::string_view key, std::int32_t value) {
 // Runs every frame with the current scene name, so the unchanged case must
 // stay a lookup and a compare: no strings built, nothing allocated.
 void RecordsStore::setText(std::string_view key, std::string_view value) {
-  Value* record = records_->findForWrite(key);
+  Records::Record* record = records_->findForWrite(key);
   if (record == nullptr) {
-    records_->values.emplace(std::string(key), std::string(value));
-  } else if (auto* old = std::get_if<std::string>(record)) {
+    records_->values.emplace(std::string(key), Records::Record{std::string(value), true});
+  } else if (auto* old = std::get_if<std::string>(&record->value)) {
     if (*old == value) return;
     old->assign(value);
+    record->changed = true;
   } else {
-    *record = std::string(value);
+    record->value = std::string(value);
+    record->changed = true;
   }
   dirty_ = true;
 }
 
+Result<void> RecordsStore::save() {
+  if (blocked_) return fail(*blocked_);
+  Locked locked(*storage_);
+  if (!locked.held()) return locked.held();
+  // Another game on the same copy may have saved since: keep its records.
+  Result<Stored> found = storage_->read();
+  if (!found) return fail("the copy there now " + found.error());
+  if (Result<void> taken = take(*found, Moment::Save); !taken) return taken;
+  std::string text = records_->serialise();
+  if (text.size() > kMaxPrefsBytes) {
+    return fail("they would take " + std::to_string(text.size()) + " bytes, more than the 1 MiB a launch reads");
+  }
+  if (Result<void> written = storage_->write(text); !written) return written;
+  records_->saved();
+  return {};
+}
+
 bool RecordsStore::saveIfDirty() {
   if (!dirty_) return true;
-  Result<void> saved = blocked_ ? Result<void>(fail(*blocked_)) : storage_->write(records_->serialise());
+  Result<void> saved = save();
   if (!saved) {
     if (!failing_) {
       warnings_.warn("warning: could not save preferences to " + storage_->where() + " (" + saved.error() +
@@ -202,12 +300,20 @@ bool RecordsStore::saveIfDirty() {
   return true;
 }
 
+void RecordsStore::refresh() {
+  if (blocked_) return;
+  Result<Stored> found = storage_->read();
+  if (!found) return;
+  // What cannot be used now is the next save's to deal with.
+  if (Result<StoredValues> stored = recordsOf(*found)) records_->take(std::move(*stored));
+}
+
 std::optional<std::string> RecordsStore::describe(std::string_view key) const {
-  auto it = records_->values.find(key);
-  if (it == records_->values.end()) return std::nullopt;
-  if (const auto* i = std::get_if<std::int32_t>(&it->second)) return std::to_string(*i);
-  if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return std::get<Json>(it->second).dump();
+  const Value* value = records_->find(key);
+  if (value == nullptr) return std::nullopt;
+  if (const auto* i = std::get_if<std::int32_t>(value)) return std::to_string(*i);
+  if (const auto* s = std::get_if<std::string>(value)) return *s;
+  return std::get<Json>(*value).dump();
 }
 
 std::string RecordsStore::text() const { return records_->serialise(); }

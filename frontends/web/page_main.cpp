@@ -99,6 +99,13 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_command(const char* line) {
   return page->answer.c_str();
 }
 
+// Another tab of the page saved the records: take its changes, so this
+// tab's next save does not write back what it did not change.
+EMSCRIPTEN_KEEPALIVE void tapsum_records_changed() {
+  using game::page;
+  if (page && page->session) page->session->prefs().refresh();
+}
+
 // Pointer input in logical canvas coordinates; `kind` as in frontends/web/site/page.js.
 EMSCRIPTEN_KEEPALIVE void tapsum_pointer(int kind, float x, float y) {
   using game::page;

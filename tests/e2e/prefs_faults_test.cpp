@@ -1,6 +1,8 @@
 // The player's records against the real binary under faults: killed in the
-// middle of its saves, and a data folder that takes no writes.
+// middle of its saves, a file it may not read, a tier record that is not
+// text, and a data folder that takes no writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,7 +84,7 @@ TEST(PrefsFaultsEndToEnd, KilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
   EXPECT_EQ(last.errors, "");
   expectAnswers(last, {{"frames 3", "ok"}, {"scene", "ok Scenes/Menu"}, {"quit", "ok"}});
   EXPECT_TRUE(last.answeredAll());
-  EXPECT_EQ(namesIn(data.path()), std::vector<std::string>{"prefs.json"});
+  EXPECT_EQ(namesIn(data.path()), (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
   const Json final = Json::parse(readFile(data / "prefs.json"), nullptr, false);
   EXPECT_TRUE(final == kSoundOn || final == kMuted) << final;
   std::printf("%d of %d kills stopped a save in flight\n", caughtInFlight, rounds);
@@ -106,14 +108,59 @@ TEST(PrefsFaultsEndToEnd, ATornFileIsKeptAsideWithOneWarningAndTheGamePlaysFromD
   EXPECT_TRUE(run.answeredAll());
 
   std::vector<std::string> names = namesIn(data.path());
-  ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
+  ASSERT_EQ(names.size(), 3u) << ::testing::PrintToString(names);
   ASSERT_EQ(names[0], "prefs.json");
   const std::string bad = names[1];
+  EXPECT_EQ(names[2], "prefs.json.lock");
   EXPECT_EQ(bad.rfind("prefs.json.bad-", 0), 0u) << bad;
   EXPECT_EQ(readFile(data / bad), torn);
   EXPECT_EQ(Json::parse(readFile(data / "prefs.json")), Json({{"MUTED", 1}}));
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   EXPECT_NE(run.errors.find((data / bad).string()), std::string::npos) << run.errors;
+}
+
+// prefs.json of another user, mode 600, in a folder the game may write: it
+// may be whole, so it stays as it is and nothing is saved over it. Root
+// reads every file, so the game runs as "nobody" then.
+TEST(PrefsFaultsEndToEnd, AFileTheGameMayNotReadIsLeftAsItIs) {
+  TempDir data;
+  const std::string text = R"({"MUTED":1,"skor":41,"hangisahne":"EasyScene"})";
+  const fs::path file = data.write("prefs.json", text);
+  fs::permissions(data.path(), fs::perms::all);
+  fs::permissions(file, ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+  const std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", "1"},
+                            {"frames 3", "pref skor", "tap Canvas/Mute", "frames 1", "quit"},
+                            ::geteuid() == 0 ? asNobody : std::vector<std::string>{});
+
+  expectAnswers(
+      run,
+      {{"frames 3", "ok"}, {"pref skor", "ok absent"}, {"tap Canvas/Mute", "ok"}, {"frames 1", "ok"}, {"quit", "ok"}});
+  EXPECT_TRUE(run.answeredAll()) << run.errors;
+  EXPECT_EQ(run.errors, "warning: preferences file " + file.string() +
+                            " could not be opened (Permission denied); started from defaults and will not save\n"
+                            "warning: could not save preferences to " +
+                            file.string() +
+                            " (the copy there could not be read); keeping them in memory and trying again later\n");
+  EXPECT_EQ(run.exitCode, 1) << "the records of this run were lost at quit";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(readFile(file), text);
+  EXPECT_EQ(namesIn(data.path()), std::vector<std::string>{"prefs.json"});
+}
+
+// Presence of the tier record is what sends Easy past the tutorial, whatever
+// value it holds.
+TEST(PrefsFaultsEndToEnd, ATierRecordOfAnyValueOpensEasyAtItsFirstLevel) {
+  for (const char* stored : {"5", "null", R"("EasyScene")"}) {
+    SCOPED_TRACE(stored);
+    TempDir data;
+    data.write("prefs.json", std::string(R"({"hangisahne": )") + stored + "}");
+    ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", "1"},
+                              {"frames 3", "tap Canvas/Easy", "frames 2", "scene", "quit"});
+    expectAnswers(run, {{"tap Canvas/Easy", "ok"}, {"scene", "ok Scenes/EasyScene"}, {"quit", "ok"}});
+    EXPECT_TRUE(run.answeredAll()) << run.errors;
+    EXPECT_EQ(run.errors, "");
+  }
 }
 
 // Data folders no write reaches, even for root: each case is a shell

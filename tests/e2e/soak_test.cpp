@@ -24,6 +24,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "session/game_session.h"
+#include "support/collected_warnings.h"
 #include "support/temp_dir.h"
 
 namespace game::testing {
@@ -63,12 +64,8 @@ TEST(Soak, RandomTapsOverEverySceneNeitherCrashNorGrow) {
   options.seed = kSeed;
   options.dataDir = data.path().string();
   options.scene = "Scenes/Menu";
-  std::vector<std::string> warnings;
-  struct Collected final : Warnings {
-    std::vector<std::string>& into;
-    explicit Collected(std::vector<std::string>& v) : into(v) {}
-    void warn(std::string_view message) override { into.emplace_back(message); }
-  } collected{warnings};
+  CollectedWarnings collected;
+  const std::vector<std::string>& warnings = collected.lines;
   auto opened = GameSession::start(options, collected);
   ASSERT_TRUE(opened) << opened.error();
   GameSession& session = **opened;

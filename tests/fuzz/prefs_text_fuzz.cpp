@@ -57,8 +57,10 @@ void readAsFile(std::string_view bytes) {
     }
   }
   std::vector<fs::path> aside;
+  // The lock a put-aside takes stays beside the file.
+  const fs::path lock = dir / "prefs.json.lock";
   for (const auto& e : fs::directory_iterator(dir.path())) {
-    if (e.path() != file) aside.push_back(e.path());
+    if (e.path() != file && e.path() != lock) aside.push_back(e.path());
   }
   if (warned.count == 0) {
     check(aside.empty() && game::testing::readFile(file) == bytes);

@@ -8,15 +8,13 @@
 
 #include "platform/record_keys.h"
 #include "records/records_store.h"
+#include "support/collected_warnings.h"
 #include "support/map_storage.h"
 
 namespace game {
 namespace {
 
-struct CollectedWarnings final : Warnings {
-  void warn(std::string_view message) override { lines.emplace_back(message); }
-  std::vector<std::string> lines;
-};
+using testing::CollectedWarnings;
 
 TEST(LocalStorage, UnreadableStorageIsPlayedInMemoryAndNeverWrittenOver) {
   testing::MapStorage map;

@@ -1,9 +1,12 @@
 // What only the prefs file does: its size cap, the temp files of killed
-// games, saves that leave no litter, a folder it cannot write, and where the
-// player's data folder is.
+// games, its lock, saves that leave no litter whichever step fails, a file
+// it cannot read, a folder it cannot write, and where the player's data
+// folder is.
 #include "records/prefs_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,25 +16,26 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/record_keys.h"
+#include "recording_file_system.h"
 #include "records/records_store.h"
+#include "support/collected_warnings.h"
 #include "support/temp_dir.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
+using Json = nlohmann::json;
 using testing::readFile;
 
-struct CollectedWarnings final : Warnings {
-  void warn(std::string_view message) override { lines.emplace_back(message); }
-  std::vector<std::string> lines;
-};
+using testing::CollectedWarnings;
 
 void writeFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -120,12 +124,12 @@ const SaveBlocker kSaveBlockers[] = {
        writeFile(d / "veri", "in the way");
      },
      [](const fs::path& d) { fs::remove_all(d / "veri"); }},
-    {"TargetIsAFolder", [](const fs::path& d) { return d / "prefs.json"; },
+    {"LockIsAFolder", [](const fs::path& d) { return d / "prefs.json"; },
      [](const fs::path& d) {
-       fs::remove_all(d / "prefs.json");
-       fs::create_directories(d / "prefs.json" / "inside");
+       fs::remove_all(d / "prefs.json.lock");
+       fs::create_directories(d / "prefs.json.lock" / "inside");
      },
-     [](const fs::path& d) { fs::remove_all(d / "prefs.json"); }},
+     [](const fs::path& d) { fs::remove_all(d / "prefs.json.lock"); }},
 };
 
 class SaveFailure : public PrefsFileTest, public ::testing::WithParamInterface<SaveBlocker> {};
@@ -151,6 +155,120 @@ TEST_P(SaveFailure, LeavesNoTempFileAndTheNextSaveWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, SaveFailure, ::testing::ValuesIn(kSaveBlockers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another game's save holds the lock: this one waits a moment, then gives
+// up for now with one warning and saves at a later step.
+TEST_F(PrefsFileTest, ASaveThatCannotHaveTheLockTriesAgainLater) {
+  auto store = open();
+  store->setInt("skor", 5);
+  const fs::path lockFile = file.string() + ".lock";
+  int other = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+  EXPECT_FALSE(store->saveIfDirty());
+  EXPECT_FALSE(store->saveIfDirty());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "warning: could not save preferences to " + file.string() + " (another game has held " +
+                             lockFile.string() + " for over 80 ms); keeping them in memory and trying again later");
+  EXPECT_FALSE(fs::exists(file));
+
+  ::close(other);
+  ASSERT_TRUE(store->saveIfDirty());
+  EXPECT_EQ(open()->getInt("skor", -1), 5);
+}
+
+// Each step of a save failing in turn: the save is refused with one
+// warning naming the step, no temp file stays, the file on disk is whole
+// (the old one, or the new one once the rename is done), and the next save
+// makes it.
+struct FailingStep {
+  const char* name;
+  std::string call;  // as the recording file system writes it down
+  const char* said;
+};
+
+class FailingSaveStep : public PrefsFileTest, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(FailingSaveStep, LeavesAWholeFileAndTheNextSaveWorks) {
+  const FailingStep& step = GetParam();
+  testing::RecordingFileSystem recorded(dir);
+  {
+    auto first = open();
+    first->setInt("skor", 1);
+    ASSERT_TRUE(first->saveIfDirty());
+  }
+  RecordsStore store(std::make_unique<PrefsFile>(file, recorded), records::kAll, collected);
+  store.setInt("skor", 2);
+  recorded.failAt = step.call;
+
+  EXPECT_FALSE(store.saveIfDirty());
+  EXPECT_FALSE(recorded.failAt) << "the save made no call " << step.call;
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(step.said), std::string::npos) << warnings[0];
+  EXPECT_TRUE(filesNamed(".tmp-").empty());
+  const int onDisk = Json::parse(readFile(file))["skor"];
+  EXPECT_TRUE(onDisk == 1 || onDisk == 2) << onDisk;
+
+  ASSERT_TRUE(store.saveIfDirty());
+  EXPECT_EQ(Json::parse(readFile(file))["skor"], 2);
+}
+
+const std::string kTmp = "prefs.json.tmp-" + std::to_string(::getpid());
+
+INSTANTIATE_TEST_SUITE_P(Prefs, FailingSaveStep,
+                         ::testing::Values(FailingStep{"OpenLock", "open prefs.json.lock", "could not open"},
+                                           FailingStep{"Lock", "flock prefs.json.lock", "could not lock"},
+                                           FailingStep{"ReadBack", "open prefs.json",
+                                                       "the copy there now could not be opened"},
+                                           FailingStep{"CreateTemp", "open " + kTmp, "could not create"},
+                                           FailingStep{"WriteTemp", "write " + kTmp, "could not write"},
+                                           FailingStep{"FlushTemp", "fsync " + kTmp, "could not flush"},
+                                           FailingStep{"CloseTemp", "close " + kTmp, "could not close"},
+                                           FailingStep{"Rename", "rename " + kTmp + " prefs.json", "could not replace"},
+                                           FailingStep{"OpenFolder", "open .", "could not open folder"},
+                                           FailingStep{"FlushFolder", "fsync .", "could not flush folder"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is there but cannot be read may be whole: it stays as it is,
+// and nothing is saved over it in this run.
+struct UnreadableCase {
+  const char* name;
+  std::string call;
+  int error;
+  const char* said;
+};
+
+class UnreadableFile : public PrefsFileTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFile, IsLeftAsItIsAndNeverSavedOver) {
+  const UnreadableCase& c = GetParam();
+  const std::string text = R"({"MUTED": 1, "skor": 41})";
+  writeFile(file, text);
+  testing::RecordingFileSystem recorded(dir);
+  recorded.failAt = c.call;
+  recorded.failWith = c.error;
+  {
+    RecordsStore store(std::make_unique<PrefsFile>(file, recorded), records::kAll, collected);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "warning: preferences file " + file.string() + " " + c.said +
+                               "; started from defaults and will not save");
+    EXPECT_FALSE(store.has("skor"));
+    store.setInt("MUTED", 0);
+    EXPECT_FALSE(store.saveIfDirty());
+    EXPECT_EQ(warnings.size(), 2u);
+  }
+  EXPECT_EQ(readFile(file), text);
+  EXPECT_TRUE(filesNamed(".bad-").empty());
+  EXPECT_EQ(open()->getInt("skor", -1), 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, UnreadableFile,
+                         ::testing::Values(UnreadableCase{"NoPermission", "open prefs.json", EACCES,
+                                                          "could not be opened (Permission denied)"},
+                                           UnreadableCase{"DiskError", "read prefs.json", EIO,
+                                                          "could not be read (Input/output error)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using PrefsFileDeathTest = PrefsFileTest;

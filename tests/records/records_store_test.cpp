@@ -18,9 +18,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/record_keys.h"
 #include "records/local_storage.h"
 #include "records/prefs_file.h"
+#include "support/collected_warnings.h"
 #include "support/map_storage.h"
 #include "support/temp_dir.h"
 
@@ -44,10 +47,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using records::kAll;
 
-struct CollectedWarnings final : Warnings {
-  void warn(std::string_view message) override { lines.emplace_back(message); }
-  std::vector<std::string> lines;
-};
+using testing::CollectedWarnings;
 
 // The prefs file in a folder of the test's own.
 class FileBacking {
@@ -81,11 +81,12 @@ class FileBacking {
       for (int n = 0; n < 1000; ++n) takeAsideName(t, n);
     }
   }
-  // A folder where the file goes refuses every save, even root's.
+  // A folder where the save's temp file goes refuses every save, even root's.
   static constexpr const char* kSaveFailure = "Is a directory";
   void failSaves(bool fail) const {
-    fs::remove_all(file_);
-    if (fail) fs::create_directories(file_ / "inside");
+    const fs::path tmp = file_.string() + ".tmp-" + std::to_string(::getpid());
+    fs::remove_all(tmp);
+    if (fail) fs::create_directories(tmp / "inside");
   }
 
  private:
@@ -369,6 +370,115 @@ TYPED_TEST(RecordsStoreTest, UnusableCopyThatCannotBeKeptAsideIsNeverSavedOver) 
   EXPECT_TRUE(this->backing.aside() == earlier);
 }
 
+// Two games on one stored copy, each saving in turn: every save keeps the
+// other's records and writes back none it did not change.
+TYPED_TEST(RecordsStoreTest, GamesOnOneCopyMergeTheirSavesPerKey) {
+  this->backing.put(R"({"skor": 1, "eski_surum": "kept"})");
+  CollectedWarnings other;
+  auto a = this->open();
+  auto b = this->open(this->backing, other);
+
+  b->setInt("skor", 2);
+  b->setText("yeni_anahtar", "B's own");
+  ASSERT_TRUE(b->saveIfDirty());
+  a->setInt("MUTED", 1);
+  ASSERT_TRUE(a->saveIfDirty());
+  EXPECT_EQ(Json::parse(this->backing.stored().value_or("")),
+            Json({{"MUTED", 1}, {"skor", 2}, {"eski_surum", "kept"}, {"yeni_anahtar", "B's own"}}));
+  EXPECT_EQ(a->getInt("skor", -1), 2) << "a save takes what is stored now";
+
+  // Both change the same record: the later save's value is the one kept.
+  a->setInt("skor", 5);
+  b->setInt("skor", 6);
+  ASSERT_TRUE(a->saveIfDirty());
+  ASSERT_TRUE(b->saveIfDirty());
+  EXPECT_EQ(Json::parse(this->backing.stored().value_or(""))["skor"], 6);
+  EXPECT_TRUE(this->warnings.lines.empty());
+  EXPECT_TRUE(other.lines.empty());
+}
+
+TYPED_TEST(RecordsStoreTest, RefreshTakesAnotherGamesSavesButKeepsItsOwnChanges) {
+  CollectedWarnings other;
+  auto a = this->open();
+  auto b = this->open(this->backing, other);
+  a->setInt("MUTED", 1);
+  b->setInt("MUTED", 0);
+  b->setInt("skor", 5);
+  ASSERT_TRUE(b->saveIfDirty());
+
+  a->refresh();
+  EXPECT_EQ(a->getInt("skor", -1), 5);
+  EXPECT_EQ(a->getInt("MUTED", -1), 1) << "not yet saved, and not lost";
+  EXPECT_TRUE(a->dirty());
+  ASSERT_TRUE(a->saveIfDirty());
+  EXPECT_EQ(Json::parse(this->backing.stored().value_or("")), Json({{"MUTED", 1}, {"skor", 5}}));
+
+  // A copy that cannot be used is the next save's to deal with.
+  this->backing.put("not json");
+  a->refresh();
+  EXPECT_EQ(a->getInt("skor", -1), 5);
+  EXPECT_TRUE(this->backing.aside().empty());
+  EXPECT_TRUE(this->warnings.lines.empty());
+}
+
+// Another game, or the player, broke the stored copy while this game ran.
+TYPED_TEST(RecordsStoreTest, ACopyBrokenSinceIsKeptAsideByTheNextSave) {
+  auto store = this->open();
+  store->setInt("skor", 3);
+  ASSERT_TRUE(store->saveIfDirty());
+  this->backing.put("not json");
+
+  store->setInt("MUTED", 1);
+  ASSERT_TRUE(store->saveIfDirty());
+  const auto aside = this->backing.aside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside.begin()->second, "not json");
+  EXPECT_EQ(Json::parse(this->backing.stored().value_or("")), Json({{"MUTED", 1}, {"skor", 3}}))
+      << "every record of this game, not only its last change";
+  ASSERT_EQ(this->warnings.lines.size(), 1u);
+  const std::string& warning = this->warnings.lines[0];
+  const std::string tail = "; kept it aside as " + aside.begin()->first + " and saved this game's records in its place";
+  EXPECT_TRUE(warning.size() > tail.size() && warning.compare(warning.size() - tail.size(), tail.size(), tail) == 0)
+      << warning;
+}
+
+TYPED_TEST(RecordsStoreTest, ACopyBrokenSinceThatCannotBeKeptAsideIsNeverSavedOver) {
+  auto store = this->open();
+  store->setInt("skor", 3);
+  ASSERT_TRUE(store->saveIfDirty());
+  this->backing.takeEveryAsideName();
+  const auto earlier = this->backing.aside();
+  this->backing.put("not json");
+
+  store->setInt("MUTED", 1);
+  EXPECT_FALSE(store->saveIfDirty());
+  EXPECT_FALSE(store->saveIfDirty());
+  EXPECT_EQ(this->backing.stored(), "not json");
+  EXPECT_TRUE(this->backing.aside() == earlier);
+  EXPECT_EQ(store->getInt("skor", -1), 3);
+  ASSERT_EQ(this->warnings.lines.size(), 2u) << "what became of the copy, and the refused save";
+  EXPECT_NE(this->warnings.lines[0].find(", so will not save over it"), std::string::npos) << this->warnings.lines[0];
+  EXPECT_NE(this->warnings.lines[1].find("could not save preferences to"), std::string::npos);
+}
+
+// One size limit for reading and writing: a save the next launch would
+// refuse is not made.
+TYPED_TEST(RecordsStoreTest, ASaveLargerThanALaunchReadsIsRefused) {
+  const std::string compact = R"({"pad":")" + std::string(kMaxPrefsBytes - 30, 'a') + R"(","skor":41})";
+  ASSERT_LE(compact.size(), kMaxPrefsBytes);
+  this->backing.put(compact);
+  auto store = this->open();
+  ASSERT_TRUE(store->has("pad"));
+  store->setText("hangisahne", "EasyScene");
+  EXPECT_FALSE(store->saveIfDirty());
+  EXPECT_FALSE(store->saveIfDirty());
+  ASSERT_EQ(this->warnings.lines.size(), 1u);
+  EXPECT_NE(this->warnings.lines[0].find("more than the 1 MiB a launch reads"), std::string::npos)
+      << this->warnings.lines[0];
+  EXPECT_TRUE(this->backing.stored() == compact);
+  EXPECT_TRUE(store->dirty());
+}
+
 // What the store itself decides, whatever holds its text.
 class RecordsInMemoryTest : public ::testing::Test {
  protected:
@@ -409,7 +519,9 @@ struct WrongKindCase {
 
 class WrongKind : public RecordsInMemoryTest, public ::testing::WithParamInterface<WrongKindCase> {};
 
-TEST_P(WrongKind, ReadsAsAbsentUntilTheGameWritesIt) {
+// Presence is what the tier record means, so any value is a record; an
+// integer read falls back until the game writes one.
+TEST_P(WrongKind, IsARecordThatReadsAsTheFallbackUntilTheGameWritesIt) {
   const WrongKindCase& c = GetParam();
   backing.put(std::string(R"({"yedi": 7, ")") + c.key + "\": " + c.stored + "}");
   const bool integer = std::string_view(c.key) != "hangisahne";
@@ -418,7 +530,7 @@ TEST_P(WrongKind, ReadsAsAbsentUntilTheGameWritesIt) {
     auto store = open();
     EXPECT_TRUE(warnings.lines.empty());
     EXPECT_TRUE(backing.aside().empty());
-    EXPECT_FALSE(store->has(c.key));
+    EXPECT_TRUE(store->has(c.key));
     EXPECT_EQ(store->getInt(c.key, -9), -9);
     EXPECT_EQ(store->getInt("yedi", -1), 7);
 
@@ -428,7 +540,6 @@ TEST_P(WrongKind, ReadsAsAbsentUntilTheGameWritesIt) {
     } else {
       store->setText(c.key, "menu");
     }
-    EXPECT_TRUE(store->has(c.key));
     EXPECT_TRUE(store->dirty());
     ASSERT_TRUE(store->saveIfDirty());
   }

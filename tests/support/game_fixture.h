@@ -22,6 +22,7 @@
 #include "records/records_store.h"
 #include "session/game_session.h"
 #include "session/random_source.h"
+#include "support/collected_warnings.h"
 #include "support/temp_dir.h"
 
 namespace game::testing {
@@ -116,12 +117,8 @@ class GameFixture : public ::testing::Test {
   std::filesystem::path scenesDir_ = TAPSUM_SCENES_DIR;
   ScriptedRandom random;
   // The records', the engine's and the game's warnings.
-  std::vector<std::string> warnings;
-  struct CollectedWarnings final : Warnings {
-    std::vector<std::string>& into;
-    explicit CollectedWarnings(std::vector<std::string>& v) : into(v) {}
-    void warn(std::string_view message) override { into.emplace_back(message); }
-  } collected_{warnings};
+  CollectedWarnings collected_;
+  std::vector<std::string>& warnings = collected_.lines;
   // The game's own settings file, and the house network as it ships.
   GameSettings settings = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json")->game;
   HouseAdsConfig adsConfig;

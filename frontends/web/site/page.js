@@ -129,6 +129,12 @@
     if (running && !e.repeat) Module._tapsum_key(key);
   });
 
+  // Another tab of this page saved its records (the key as page_main.cpp
+  // stores them; null when the storage was cleared).
+  window.addEventListener('storage', function (e) {
+    if (running && (e.key === 'tapsum.prefs' || e.key === null)) Module._tapsum_records_changed();
+  });
+
   function fatal(text) {
     console.error('tapsum: ' + text);
     message.textContent = text;

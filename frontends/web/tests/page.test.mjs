@@ -1,6 +1,6 @@
 // The page in Debian's chromium at a phone's 360x640 with touch: it loads
 // clean, plays through touch, mouse and keys, keeps its records across a
-// reload, and draws what the level holds.
+// reload and between two tabs, and draws what the level holds.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join } from 'node:path';
@@ -41,6 +41,12 @@ after(async () => {
 async function openPhone(t, { initScript, ...options } = PHONE) {
   const context = await browser.newContext(options);
   if (initScript) await context.addInitScript(initScript);
+  t.after(() => context.close());
+  return { context, ...(await openTab(context)) };
+}
+
+// Another tab of the page on the same phone: it shares the storage.
+async function openTab(context) {
   const page = await context.newPage();
   const errors = [];
   const warnings = [];
@@ -49,10 +55,9 @@ async function openPhone(t, { initScript, ...options } = PHONE) {
     if (m.type() === 'warning') warnings.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(e.message));
-  t.after(() => context.close());
   await page.goto(base);
   await page.evaluate(() => window.tapsum.ready);
-  return { context, page, errors, warnings };
+  return { page, errors, warnings };
 }
 
 const state = (page) => page.evaluate(() => window.tapsum.state());
@@ -298,6 +303,36 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.equal(await page.locator('#message').isHidden(), true, 'the new game shows no message');
     assert.deepEqual(errors, []);
   });
+
+  test('two tabs share the records: a mute in one and a score in the other both survive a reload of each',
+    async (t) => {
+      const { context, page: muting, errors } = await openPhone(t);
+      const { page: playing, errors: playingErrors } = await openTab(context);
+      await skipSplash(muting);
+      await touch(muting, 'Canvas/Mute');
+      await muting.waitForFunction(() => window.tapsum.audioPaused());
+      // The other tab hears of the save and takes the record it has not changed.
+      await playing.waitForFunction(() => window.tapsum.command('pref MUTED') === 'ok 1', null, { timeout: 10000 });
+
+      await finishTutorial(playing);
+      await solve(playing);
+      await touch(playing, 'Canvas/ContinuePanel/Continue');
+      await waitForScene(playing, 'Scenes/EasyScene1');
+      assert.equal(await command(playing, 'pref skor'), 'ok 1');
+      // The muting tab saves again after the score: it must not drop it.
+      await touch(muting, 'Canvas/Unmute');
+      await muting.waitForFunction(() => !window.tapsum.audioPaused());
+      await touch(muting, 'Canvas/Mute');
+      await muting.waitForFunction(() => window.tapsum.audioPaused());
+
+      for (const tab of [muting, playing]) {
+        await tab.reload();
+        await tab.evaluate(() => window.tapsum.ready);
+        assert.equal(await command(tab, 'pref MUTED'), 'ok 1');
+        assert.equal(await command(tab, 'pref skor'), 'ok 1');
+      }
+      assert.deepEqual([...errors, ...playingErrors], []);
+    });
 
   test('corrupt stored records are kept aside and the game starts from defaults', async (t) => {
     const { page, errors, warnings } = await openPhone(t);
