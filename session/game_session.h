@@ -84,6 +84,9 @@ class GameSession {
 
   // Saves the records if they changed; false when the save failed (warned).
   bool saveIfChanged() { return records_->saveIfDirty(); }
+  // Another game on the same records (a second tab of the page) saved them:
+  // takes its changes, so the next save writes back only this game's own.
+  void takeOthersRecords() { records_->refresh(); }
   // A record as text, or nullopt without one.
   std::optional<std::string> record(std::string_view key) const { return records_->describe(key); }
   bool soundPaused() const { return audio_.paused(); }

@@ -103,7 +103,7 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_command(const char* line) {
 // tab's next save does not write back what it did not change.
 EMSCRIPTEN_KEEPALIVE void tapsum_records_changed() {
   using game::page;
-  if (page && page->session) page->session->prefs().refresh();
+  if (page && page->session) page->session->takeOthersRecords();
 }
 
 // Pointer input in logical canvas coordinates; `kind` as in frontends/web/site/page.js.
