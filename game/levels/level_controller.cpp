@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/continue_control.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
@@ -46,7 +47,7 @@ std::vector<HandlerEntry> tableFor(const Board& board) {
   table.push_back(publish<&LevelController::ipucu1>(kHint1Call));
   table.push_back(publish<&LevelController::ipucu3>(kHint2Call));
   table.push_back(publish<&LevelController::contbut>(kContinueCall));
-  table.push_back(publish<&LevelController::cntbutton>("cntbutton"));
+  table.push_back(publish<&LevelController::cntbutton>(kContinueHandler));
   return table;
 }
 
@@ -117,7 +118,7 @@ void LevelController::bind(SceneBinder& binder) {
   for (const PickHandler& p : board_.picks) binder.expectBinding(buttonPath(p.element), p.name);
   binder.expectBinding({}, kHint1Call);
   binder.expectBinding({}, kHint2Call);
-  binder.expectBinding({}, "cntbutton");
+  binder.expectBinding({}, kContinueHandler);
 }
 
 void LevelController::start() {
