@@ -26,6 +26,10 @@ add_custom_command(
 add_custom_target(tapsum_icons ALL DEPENDS ${tapsum_icon_files})
 
 install(PROGRAMS $<TARGET_FILE:game> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tapsum)
+# Stripped, as install(TARGETS) would be, by `cmake --install --strip` and in the .deb.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tapsum\")
+endif()")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/scenes/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tapsum/scenes)
 install(FILES ${tapsum_install_dir}/${TAPSUM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${tapsum_install_dir}/${TAPSUM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
