@@ -33,8 +33,9 @@ std::string usage() {
          "  another SDL render driver) draws it with the graphics card instead.\n";
 }
 
-Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string scenesDir) {
   CommandLine o;
+  o.session.scenesDir = std::move(scenesDir);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     // The argument after the flag; null when there is none.

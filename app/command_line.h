@@ -20,7 +20,8 @@ struct CommandLine {
 };
 
 // Parses argv; a failure is one line naming the flag and what is wrong.
-Result<CommandLine> parseCommandLine(const std::vector<std::string>& args);
+// Scenes come from `scenesDir` unless --scenes-dir names another folder.
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string scenesDir = TAPSUM_SCENES_DIR);
 
 std::string usage();
 

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/scenes_dir.h"
 #include "frontends/console/console.h"
+#include "frontends/sdl/app_icon.h"
 #include "frontends/sdl/console_window.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_frontend.h"
@@ -71,6 +73,9 @@ int runConsole(const game::CommandLine& commandLine, game::GameSession& session,
   return status != 0 ? status : (saved ? 0 : 1);
 }
 
+// Pixels of the icon the window hands the desktop; it scales it as it needs.
+constexpr int kWindowIconSize = 128;
+
 // Ends SDL once everything drawn or heard through it is gone.
 struct SdlShutdown {
   ~SdlShutdown() { SDL_Quit(); }
@@ -102,6 +107,11 @@ int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
     game::addWindowCommands(console, session, **frontend, audio);
     return runConsole(commandLine, session, console);
   }
+  if (auto icon = game::AppIcon::draw(commandLine.session.scenesDir, kWindowIconSize)) {
+    (*frontend)->setIcon(*icon);
+  } else {
+    warnings.warn("warning: the window has no icon: " + icon.error());
+  }
   (*frontend)->run();
   bool saved = session.saveIfChanged();
   if (const auto& fatal = session.fatalError()) return fail(*fatal, 1);
@@ -112,7 +122,8 @@ int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
 
 int main(int argc, char** argv) {
   try {
-    auto commandLine = game::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    auto commandLine = game::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                              game::defaultScenesDir());
     if (!commandLine) return fail(commandLine.error(), 2);
     if (commandLine->help) {
       std::cout << game::usage();

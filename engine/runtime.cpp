@@ -131,6 +131,8 @@ Runtime::TapResult Runtime::tap(SceneObject& control, bool covered) {
     result = TapResult::Hidden;
   } else if (!control.isControl()) {
     result = TapResult::Unbound;
+  } else if (control.waiting()) {
+    result = TapResult::Waiting;
   } else {
     for (const TapBinding& binding : control.taps()) {
       if (leaving()) break;

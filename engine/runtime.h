@@ -48,10 +48,11 @@ class Runtime final : public Engine {
   // Advances game time by `seconds` and runs one frame.
   void frame(double seconds);
 
-  enum class TapResult { Ok, Absent, Hidden, Unbound, Leaving, Covered };
+  enum class TapResult { Ok, Absent, Hidden, Unbound, Leaving, Covered, Waiting };
   // Uses the control at hierarchy path `path` as a player's tap would. While
   // `covered` (something the scene does not draw lies over it, such as a
-  // full-screen advert) the tap reaches no handler and answers Covered; the
+  // full-screen advert) the tap reaches no handler and answers Covered, and
+  // while the control waits (SceneObject::waiting) it answers Waiting; the
   // scene still starts first, as for any tap.
   TapResult tap(std::string_view path, bool covered = false);
 

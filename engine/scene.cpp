@@ -16,6 +16,13 @@ SceneObject::SceneObject(const ObjectDef& def, SceneObject* parent, AudioSystem&
   if (def.sound) sound_.emplace(audio, *def.sound);
 }
 
+std::optional<Wait> SceneObject::waiting() const {
+  for (const TapBinding& binding : taps_) {
+    if (auto wait = binding.target->waiting(*binding.handler)) return wait;
+  }
+  return std::nullopt;
+}
+
 bool SceneObject::shownInTree() const {
   for (const SceneObject* o = this; o; o = o->parent_) {
     if (!o->shown_) return false;

@@ -92,6 +92,8 @@ class SceneObject final : public GameObject {
   const AnimatorPart* animatorPart() const { return animator_ ? &*animator_ : nullptr; }
   const std::vector<TapBinding>& taps() const { return taps_; }
   bool isControl() const { return !taps_.empty(); }
+  // What the control waits for before it takes a tap; nullopt when ready.
+  std::optional<Wait> waiting() const;
 
  private:
   friend class Scene;

@@ -71,6 +71,7 @@ class HouseAds::Video final : public RewardedVideo {
     if (fetch.state == State::None || fetch.state == State::Failed) fetch.start(net_.answerFor(unit_));
   }
   bool isLoaded() const override { return fetch.state == State::Loaded; }
+  bool isLoading() const override { return fetch.state == State::Loading; }
   void show() override { net_.show(fetch, FullScreenOverlay::Kind::RewardedVideo, net_.config_.videoSeconds, nullptr); }
 
   // A shown video is used up: the network fetches the next one by itself, so

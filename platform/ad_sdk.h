@@ -38,6 +38,8 @@ class RewardedVideo {
   virtual void load(const AdRequest& request, std::string_view unitId) = 0;
   // True exactly when a video is ready to be shown.
   virtual bool isLoaded() const = 0;
+  // True while a requested video has not answered yet, filled or not.
+  virtual bool isLoading() const = 0;
   virtual void show() = 0;
 };
 

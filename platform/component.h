@@ -2,6 +2,7 @@
 // A component is one scene role of the game: the engine creates it with its
 // scene, lets it read its scene-assigned fields, calls start once and update
 // every frame, calls its handlers by name, and destroys it with the scene.
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -21,6 +22,13 @@ struct HandlerEntry {
   int arg = 0;
 };
 using HandlerTable = std::span<const HandlerEntry>;
+
+// Why a control cannot take a tap yet: what it shows in place of its text
+// meanwhile, and what a refused tap is told.
+struct Wait {
+  std::string_view label;
+  std::string_view reason;
+};
 
 // The entry publishing member function `Method` of a component class under
 // `name`; a method taking an int is handed `arg`. A class's handlers() returns
@@ -51,6 +59,12 @@ class Component {
   // False for components that only carry data and need no per-frame call.
   virtual bool wantsUpdate() const { return true; }
   virtual HandlerTable handlers() const { return {}; }
+  // Set while this component's handler `handler` waits for something still
+  // on its way: its controls say so and take no tap until it has come.
+  virtual std::optional<Wait> waiting(const HandlerEntry& handler) const {
+    (void)handler;
+    return std::nullopt;
+  }
 
   Engine& engine() { return *engine_; }
   GameObject& object() { return *object_; }

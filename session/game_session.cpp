@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/adverts/advert_components.h"
+#include "game/levels/continue_control.h"
 #include "game/levels/level_controller.h"
 #include "game/shell/back_control.h"
 #include "game/shell/scene_paths.h"
@@ -73,7 +74,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       engine_(catalogue_, registry_,
               Runtime::Services{*records_, random_, audio_, warnings_, services.ads ? services.ads : &adverts_,
                                 &settings_.game}),
-      canvas_(stage_, std::string(kBackHandler)) {
+      canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler)) {
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);
 }

@@ -36,6 +36,14 @@ void Canvas::refreshIfStale() {
   }
   // Focus on something that has gone (a closed panel, a new scene) is dropped.
   if (scene && !focused_.empty() && !focusedRegion()) focused_.clear();
+  // The way on takes the focus once, as it comes within reach.
+  const HitRegion* onward = reachableWithRole(HitRegion::Role::Onward);
+  if (onward && onward->path != onward_) focused_.assign(onward->path);
+  if (onward) {
+    onward_.assign(onward->path);
+  } else {
+    onward_.clear();
+  }
 }
 
 void Canvas::map(const Scene& scene) {
@@ -43,9 +51,14 @@ void Canvas::map(const Scene& scene) {
     if (!p.hasRect) return;
     const Look& look = object.def().look;
     if (p.control) {
-      bool back = std::any_of(object.taps().begin(), object.taps().end(),
-                              [this](const TapBinding& b) { return b.handler->name == backHandler_; });
-      hits_.add(HitRegion::Action::Control, p.rest, look.radius * p.restScale, object.path(), back);
+      auto boundTo = [&object](std::string_view handler) {
+        return std::any_of(object.taps().begin(), object.taps().end(),
+                           [handler](const TapBinding& b) { return b.handler->name == handler; });
+      };
+      HitRegion::Role role = boundTo(backHandler_)     ? HitRegion::Role::Back
+                             : boundTo(onwardHandler_) ? HitRegion::Role::Onward
+                                                       : HitRegion::Role::Plain;
+      hits_.add(HitRegion::Action::Control, p.rest, look.radius * p.restScale, object.path(), role);
     } else if (look.fill) {
       hits_.add(HitRegion::Action::Block, p.rest, look.radius * p.restScale, object.path());
     }
@@ -196,9 +209,9 @@ const HitRegion* Canvas::nearestToward(const HitRegion& from, Key direction) con
   return best;
 }
 
-const HitRegion* Canvas::backControl() const {
+const HitRegion* Canvas::reachableWithRole(HitRegion::Role role) const {
   for (const HitRegion& r : hits_.regions()) {
-    if (r.action == HitRegion::Action::Control && r.back && reachable(r)) return &r;
+    if (r.action == HitRegion::Action::Control && r.role == role && reachable(r)) return &r;
   }
   return nullptr;
 }
@@ -212,7 +225,7 @@ bool Canvas::key(Key key) {
   }
   if (key == Key::Back) {
     if (const HitRegion* close = hits_.control(kAdvertClosePath); close && reachable(*close)) return use(*close);
-    if (const HitRegion* back = backControl()) return use(*back);
+    if (const HitRegion* back = reachableWithRole(HitRegion::Role::Back)) return use(*back);
     return false;
   }
   const HitRegion* target = nullptr;

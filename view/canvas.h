@@ -7,7 +7,8 @@
 // press on a panel or advert in front of a control goes nowhere. The
 // keyboard moves a focus ring over the controls a tap could reach, Enter
 // taps the focused one, and Back uses the control that leads back (or
-// closes a full-screen advert that may be closed).
+// closes a full-screen advert that may be closed). When the control that
+// leads on appears (a panel offering the way on), the focus moves to it.
 //
 // Taps land on a hit map of their own, made from the same layout as the
 // picture; it is rebuilt after anything that may have changed the scene
@@ -38,8 +39,10 @@ class Canvas {
     virtual void closeAdvert() = 0;
   };
 
-  // Escape and Back use the control bound to `backHandler`.
-  Canvas(Stage& stage, std::string backHandler) : stage_(stage), backHandler_(std::move(backHandler)) {}
+  // Escape and Back use the control bound to `backHandler`; the control
+  // bound to `onwardHandler` takes the focus as it appears.
+  Canvas(Stage& stage, std::string backHandler, std::string onwardHandler)
+      : stage_(stage), backHandler_(std::move(backHandler)), onwardHandler_(std::move(onwardHandler)) {}
 
   // The scene or the adverts may have changed: the hit map is made again
   // before it is next used.
@@ -78,16 +81,18 @@ class Canvas {
   const HitRegion* firstInReadingOrder() const;
   const HitRegion* nextInReadingOrder(const HitRegion& from, bool forward) const;
   const HitRegion* nearestToward(const HitRegion& from, Key direction) const;
-  const HitRegion* backControl() const;
+  const HitRegion* reachableWithRole(HitRegion::Role role) const;
 
   Stage& stage_;
   std::string backHandler_;
+  std::string onwardHandler_;
   ScenePainter painter_;
   SceneLayout layout_;
   DrawList list_;
   HitMap hits_;
   bool stale_ = true;
   std::string pressed_, hovered_, focused_;
+  std::string onward_;  // the onward control the last map could reach, to see it appear
   bool showFocus_ = false;
 };
 

@@ -19,11 +19,17 @@ struct HitRegion {
     CloseAdvert,  // closes the full-screen advert
     Block,        // a panel or advert in front: the tap goes nowhere
   };
+  // What a control means to the keyboard.
+  enum class Role : unsigned char {
+    Plain,
+    Back,    // leads back (Escape, a phone's Back)
+    Onward,  // the way on that a panel offers: it takes the focus when it appears
+  };
   Action action = Action::Block;
   Rect rect;
-  float radius = 0;   // of the shape drawn there, for a focus ring
-  std::string path;   // the control's path, or a name of the overlay's own
-  bool back = false;  // a control that leads back (Escape, a phone's Back)
+  float radius = 0;  // of the shape drawn there, for a focus ring
+  std::string path;  // the control's path, or a name of the overlay's own
+  Role role = Role::Plain;
 };
 
 class HitMap {
@@ -46,7 +52,8 @@ class HitMap {
   // Empties the map, keeping its storage: a steady refresh allocates nothing.
   void clear() { used_ = 0; }
   // Regions are added in paint order.
-  void add(HitRegion::Action action, const Rect& rect, float radius, std::string_view path, bool back = false);
+  void add(HitRegion::Action action, const Rect& rect, float radius, std::string_view path,
+           HitRegion::Role role = HitRegion::Role::Plain);
 
   Topmost regions() const { return {regions_.data(), used_}; }
   // The topmost region holding the point, or null.

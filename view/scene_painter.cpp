@@ -1,6 +1,8 @@
 #include "view/scene_painter.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "engine/scene.h"
 #include "view/hit_map.h"
@@ -12,6 +14,7 @@ namespace {
 constexpr float kShadowDrop = 4;  // how far a raised control stands off its shadow
 constexpr float kBorderWidth = 2;
 constexpr Color kFocusColor{255, 209, 102, 255};
+constexpr float kWaitingAlpha = 0.55f;  // a control that waits shows faded
 
 // Clamped first, so never negative: adding a half and truncating rounds.
 std::uint8_t channel(float v) {
@@ -32,6 +35,8 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
   if (!p.hasRect) return;
   const Look& look = object.def().look;
   const Rect& r = p.drawn;
+  const std::optional<Wait> wait = p.control ? object.waiting() : std::nullopt;
+  const float alpha = wait ? p.alpha * kWaitingAlpha : p.alpha;
   if (p.animated && p.frame.glow > 0) {
     Color halo = look.fill ? *look.fill : look.textColor;
     // A round halo behind the middle of the object, so it never spills
@@ -41,7 +46,7 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
     DrawCommand glow;
     glow.rect = g;
     glow.radius = std::min(g.w, g.h) / 2;
-    glow.fill = tinted(halo, -0.2f, 0.28f * p.frame.glow * p.alpha);
+    glow.fill = tinted(halo, -0.2f, 0.28f * p.frame.glow * alpha);
     out.add(glow);
   }
   if (look.fill || look.border) {
@@ -51,7 +56,7 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
       shadow.rect = r;
       shadow.rect.y += p.pressed ? kShadowDrop - kPressSink : kShadowDrop;
       shadow.radius = look.radius * p.scale;
-      shadow.fill = tinted(*look.fill, 0.45f, p.alpha);
+      shadow.fill = tinted(*look.fill, 0.45f, alpha);
       out.add(shadow);
     }
     if (look.fill && amount > 0) {
@@ -59,24 +64,26 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
       face.rect = r;
       face.rect.w *= amount;
       face.radius = look.radius * p.scale;
-      face.fill = tinted(*look.fill, p.shade, p.alpha);
+      face.fill = tinted(*look.fill, p.shade, alpha);
       out.add(face);
     }
     if (look.border) {
       DrawCommand edge;
       edge.rect = r;
       edge.radius = look.radius * p.scale;
-      edge.border = tinted(*look.border, p.shade, p.alpha);
+      edge.border = tinted(*look.border, p.shade, alpha);
       edge.borderWidth = kBorderWidth * p.scale;
       out.add(edge);
     }
   }
-  if (const TextPart* text = object.textPart(); text && !text->text().empty()) {
+  const TextPart* text = object.textPart();
+  const std::string_view shownText = wait ? wait->label : text ? text->text() : std::string_view{};
+  if (!shownText.empty()) {
     DrawCommand t;
     t.kind = DrawCommand::Kind::Text;
     t.rect = r;
-    t.text = text->text();
-    t.color = tinted(look.textColor, 0, p.alpha);
+    t.text = shownText;
+    t.color = tinted(look.textColor, 0, alpha);
     t.size = look.textSize * p.scale;
     t.align = look.align;
     t.bold = look.bold;

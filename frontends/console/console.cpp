@@ -78,6 +78,10 @@ Console::Console(GameSession& session) : session_(session) {
         return error("the scene is being replaced");
       case Runtime::TapResult::Covered:
         return error("an advert is showing");
+      case Runtime::TapResult::Waiting: {
+        const SceneObject* control = session_.scene()->object(path);
+        return error(std::string(control->waiting()->reason));
+      }
     }
     return error("unknown tap result");
   });

@@ -16,7 +16,11 @@ SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer), shapes_(renderer) {}
 
 void DrawListRenderer::render(const DrawList& list, int outputWidth, int outputHeight) {
-  box_ = Letterbox::fit(outputWidth, outputHeight);
+  render(list, Letterbox::fit(outputWidth, outputHeight));
+}
+
+void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
+  box_ = box;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);

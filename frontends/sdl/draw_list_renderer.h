@@ -18,6 +18,9 @@ class DrawListRenderer {
 
   // Clears the output and draws the list into it; the caller presents.
   void render(const DrawList& list, int outputWidth, int outputHeight);
+  // The same with the canvas placed at `box` (a part of it may fall outside
+  // the output, as for the icon, which is the canvas's top square).
+  void render(const DrawList& list, const Letterbox& box);
 
  private:
   void drawText(const DrawCommand& c);

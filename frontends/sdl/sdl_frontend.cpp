@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontends/sdl/app_icon.h"
 #include "frontends/sdl/png_file.h"
 #include "session/game_session.h"
 
@@ -104,6 +105,16 @@ SdlFrontend::~SdlFrontend() {
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
   TTF_Quit();
+}
+
+void SdlFrontend::setIcon(const AppIcon& icon) {
+  if (!window_) return;
+  // SDL copies the pixels: the surface only lends them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.size,
+                                                            icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SdlFrontend::outputSize(int& width, int& height) const {

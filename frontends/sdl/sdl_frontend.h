@@ -17,6 +17,7 @@
 namespace game {
 
 class GameSession;
+struct AppIcon;
 
 class SdlFrontend {
  public:
@@ -33,6 +34,10 @@ class SdlFrontend {
   ~SdlFrontend();
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
+
+  // Window: the picture the desktop shows for it (its title bar, the task
+  // switcher).
+  void setIcon(const AppIcon& icon);
 
   // Window: plays until the window is closed or the game quits.
   void run();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/continue_control.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
@@ -32,6 +33,9 @@ class DetachedText final : public TextElement {
 constexpr std::string_view kContinueCall = "contbut";
 constexpr std::string_view kVideoObject = "VideoReklam";
 constexpr std::string_view kVideoComponent = "Videoreklam";
+constexpr std::string_view kHint1Call = "ipucu1";
+constexpr std::string_view kHint2Call = "ipucu3";
+constexpr Wait kVideoLoading{.label = "Video hint: loading...", .reason = "the hint's video is still loading"};
 
 // One handler table per board: its pick handlers, then the hints and the
 // continue operations.
@@ -40,10 +44,10 @@ std::vector<HandlerEntry> tableFor(const Board& board) {
   for (std::size_t i = 0; i < board.picks.size(); ++i) {
     table.push_back(publish<&LevelController::pick>(board.picks[i].name, static_cast<int>(i)));
   }
-  table.push_back(publish<&LevelController::ipucu1>("ipucu1"));
-  table.push_back(publish<&LevelController::ipucu3>("ipucu3"));
+  table.push_back(publish<&LevelController::ipucu1>(kHint1Call));
+  table.push_back(publish<&LevelController::ipucu3>(kHint2Call));
   table.push_back(publish<&LevelController::contbut>(kContinueCall));
-  table.push_back(publish<&LevelController::cntbutton>("cntbutton"));
+  table.push_back(publish<&LevelController::cntbutton>(kContinueHandler));
   return table;
 }
 
@@ -60,6 +64,14 @@ HandlerTable LevelController::handlers() const {
   if (&board_ == &kHardBoard) return hard;
   if (&board_ == &kSoHardBoard) return soHard;
   return board12;
+}
+
+std::optional<Wait> LevelController::waiting(const HandlerEntry& handler) const {
+  if (row_.freeHints || (handler.name != kHint1Call && handler.name != kHint2Call)) return std::nullopt;
+  // A hint tapped before its video has answered would be lost for the level.
+  const RewardedVideo* video = yonet ? yonet->rewardBasedVideo : nullptr;
+  if (video && video->isLoading()) return kVideoLoading;
+  return std::nullopt;
 }
 
 void LevelController::bind(SceneBinder& binder) {
@@ -104,9 +116,9 @@ void LevelController::bind(SceneBinder& binder) {
 
   for (int k = 1; k <= board_.elements; ++k) binder.expectShownText(elementPath(k));
   for (const PickHandler& p : board_.picks) binder.expectBinding(buttonPath(p.element), p.name);
-  binder.expectBinding({}, "ipucu1");
-  binder.expectBinding({}, "ipucu3");
-  binder.expectBinding({}, "cntbutton");
+  binder.expectBinding({}, kHint1Call);
+  binder.expectBinding({}, kHint2Call);
+  binder.expectBinding({}, kContinueHandler);
 }
 
 void LevelController::start() {

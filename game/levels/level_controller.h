@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/levels/board.h"
@@ -24,6 +25,8 @@ class LevelController final : public ScoreHolder {
   void start() override;
   void update() override;
   HandlerTable handlers() const override;
+  // The rewarded hints wait while their video is still loading.
+  std::optional<Wait> waiting(const HandlerEntry& handler) const override;
 
   // Public operations, as the scene's controls and the delayed call use them.
   void rastgelesayi();

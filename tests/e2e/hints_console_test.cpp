@@ -1,6 +1,7 @@
 // The hints through the real binary's console: behind a loaded rewarded video
 // from our house network, the two hints solve the level and the continue
-// panel follows 1.5 s later; with no fill a hint only hides its panel.
+// panel follows 1.5 s later; while the video loads a hint waits and is kept;
+// with no fill a hint only hides its panel.
 #include <gtest/gtest.h>
 
 #include "support/run_game.h"
@@ -62,6 +63,35 @@ TEST(HintsEndToEnd, TwoVideoHintsSolveTheLevelAndContinueFollows) {
                          {"tap Canvas/ContinuePanel/Continue", "ok"},
                          {"scene", "ok Scenes/EasyScene1"},
                      });
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(HintsEndToEnd, WhileTheVideoLoadsAHintWaitsAndIsKept) {
+  TempDir data;
+  ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", "1", "--scene", "Scenes/EasyScene"},
+                            {"frames 1",
+                             {"slot A", "text Canvas/Panel/Button13/rast13text"},
+                             {"hint 1 early", "tap Canvas/Hint1Panel/Hint1"},
+                             {"hint 1 kept", "shown Canvas/Hint1Panel"},
+                             {"slot A kept", "text Canvas/Panel/Button13/rast13text"},
+                             {"ads loading", "ads"},
+                             "wait 1",
+                             {"hint 1 loaded", "tap Canvas/Hint1Panel/Hint1"},
+                             "ad-close",
+                             {"hint 2 while the next loads", "tap Canvas/Hint2Panel/Hint2"},
+                             {"hint 2 kept", "shown Canvas/Hint2Panel"},
+                             {"wait for the next", "wait 1"},
+                             {"hint 2 loaded", "tap Canvas/Hint2Panel/Hint2"}});
+  ASSERT_TRUE(run.answeredAll()) << run.errors;
+  expectAnswers(run, {{"hint 1 early", "error the hint's video is still loading"},
+                      {"hint 1 kept", "ok true"},
+                      {"ads loading", "ok banner=loading video=loading interstitials=1"},
+                      {"hint 1 loaded", "ok"},
+                      {"ad-close", "ok"},
+                      {"hint 2 while the next loads", "error the hint's video is still loading"},
+                      {"hint 2 kept", "ok true"},
+                      {"hint 2 loaded", "ok"}});
+  EXPECT_EQ(run["slot A kept"], run["slot A"]);
   EXPECT_EQ(run.exitCode, 0);
 }
 

@@ -330,6 +330,29 @@ TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
             "error key needs one of tab, backtab, left, right, up, down, enter, space, escape");
 }
 
+TEST_F(OffscreenWindow, TheContinuePanelTakesTheFocusAsItAppears) {
+  const std::string tutorial = "Scenes/animasyon";
+  const std::string kContinue = "Canvas/ContinuePanel/Continue";
+  auto game = start(tutorial);
+  ASSERT_EQ(game->ask("frames 1"), "ok");
+  ASSERT_NE(game->ask("key tab"), "ok none");
+  ASSERT_EQ(game->ask("tap Canvas/Hint1Panel/Hint1"), "ok");
+  ASSERT_EQ(game->ask("tap Canvas/Hint2Panel/Hint2"), "ok");
+  ASSERT_EQ(game->ask("wait 1.6"), "ok");
+  ASSERT_EQ(game->ask("shown Canvas/ContinuePanel"), "ok true");
+  EXPECT_EQ(game->ask("focus"), "ok " + kContinue);
+
+  Rect button = layout(tutorial, kContinue);
+  PngImage image = shoot(*game, "continue-focus");
+  Rect ring{button.x - 7, button.y - 7, button.w + 14, button.h + 14};
+  EXPECT_GT(inkIn(image, ring, 0, near(255, 209, 102, 20)).count, 200) << "the focus ring around Continue";
+
+  EXPECT_EQ(game->ask("key tab"), "ok Canvas/Panel/Button3") << "Tab goes on in reading order from Continue";
+  EXPECT_EQ(game->ask("key backtab"), "ok " + kContinue);
+  EXPECT_EQ(game->ask("key enter"), "ok none") << "Continue used: the next level has no focus yet";
+  EXPECT_EQ(game->ask("scene"), "ok Scenes/EasyScene");
+}
+
 TEST_F(OffscreenWindow, MutePausesTheAudioDeviceInEveryLaterSceneAndLaunch) {
   const std::string menu = "Scenes/Menu";
   {

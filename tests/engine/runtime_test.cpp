@@ -159,6 +159,22 @@ TEST_F(RuntimeTest, ATapThatStartsTheSceneSavesWhatTheStartWrote) {
   EXPECT_FALSE(prefs_->dirty()) << "saved by the tap";
 }
 
+TEST_F(RuntimeTest, AControlWhoseHandlerWaitsTakesNoTapUntilItIsReady) {
+  open("Scenes/First");
+  frames(1);
+  Probe& p = *runtime_->scene().object("P")->get<Probe>();
+  p.pokeWaits = true;
+  EXPECT_EQ(runtime_->scene().object("Poke")->waiting()->reason, "poke waits");
+  EXPECT_EQ(tap("LeaveThenPoke"), Runtime::TapResult::Waiting) << "one waiting handler holds the whole control";
+  EXPECT_EQ(tap("Later"), Runtime::TapResult::Ok) << "other handlers do not wait";
+  EXPECT_EQ(count("p.leave@0"), 0u);
+  EXPECT_EQ(scenePath(), "Scenes/First");
+  p.pokeWaits = false;
+  EXPECT_FALSE(runtime_->scene().object("Poke")->waiting());
+  EXPECT_EQ(tap("Poke"), Runtime::TapResult::Ok);
+  EXPECT_EQ(count("p.poke@0"), 1u);
+}
+
 TEST_F(RuntimeTest, TapsReachShownBoundControlsOnly) {
   open("Scenes/First");
   frames(1);

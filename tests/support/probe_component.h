@@ -1,5 +1,6 @@
 #pragma once
 // A small component for runtime tests: records what the engine does to it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ class Probe final : public Component {
     return table;
   }
 
+  std::optional<Wait> waiting(const HandlerEntry& handler) const override {
+    if (pokeWaits && handler.name == "poke") return Wait{.label = "wait", .reason = "poke waits"};
+    return std::nullopt;
+  }
+
   void poke() { note("poke"); }
   void later() { engine().invokeLater(*this, "poke", 1.5); }
   void laterUnknown() { engine().invokeLater(*this, "pokee", 1.5); }
@@ -58,6 +64,7 @@ class Probe final : public Component {
   GameObject* target = nullptr;
   std::string loadOnUpdate;
   std::string countOnStart;  // a record the start adds one to
+  bool pokeWaits = false;
   std::string label;
   int count = 0;
 };

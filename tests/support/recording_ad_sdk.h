@@ -18,6 +18,7 @@ class RecordingAdSdk final : public AdSdk {
   mutable std::vector<std::string> log;
   std::vector<std::function<void(const AdInitStatus&)>> completions;  // not yet run
   bool videoReady = false;
+  bool videoLoading = false;  // asked without a note: the picture asks every frame
 
   class Banner final : public BannerView {
    public:
@@ -43,6 +44,7 @@ class RecordingAdSdk final : public AdSdk {
       sdk_.note("video.isLoaded");
       return sdk_.videoReady;
     }
+    bool isLoading() const override { return sdk_.videoLoading; }
     void show() override { sdk_.note("video.show"); }
 
    private:

@@ -60,6 +60,7 @@ class CanvasTest : public GameFixture {
       {"path": "Root/Cover", "rect": [0, 290, 360, 80], "look": {"fill": "#222222"}},
       {"path": "Root/Back", "rect": [20, 500, 100, 50], "look": {"fill": "#444444"}, "tap": ["Menu"]},
       {"path": "Root/Far", "rect": [240, 500, 100, 50], "look": {"fill": "#444444"}, "tap": ["poke"]},
+      {"path": "Root/Onward", "shown": false, "rect": [130, 420, 100, 50], "look": {"fill": "#444444"}, "tap": ["later"]},
       {"path": "P", "components": [{"type": "Probe", "fields": {"label": "p"}}]},
       {"path": "M", "components": [{"type": "MenuProbe"}]}
     ]})");
@@ -69,7 +70,7 @@ class CanvasTest : public GameFixture {
     ]})");
     open("Scenes/First");
     frames(1);
-    canvas_ = std::make_unique<Canvas>(stage_, "Menu");
+    canvas_ = std::make_unique<Canvas>(stage_, "Menu", "later");
   }
   void extraRegistrations(ComponentRegistry& r) override {
     registerProbes(r);
@@ -253,6 +254,31 @@ TEST_F(CanvasTest, TheKeyboardMovesTheFocusOverReachableControlsAndTaps) {
   EXPECT_EQ(pokes(), 1u);
   EXPECT_TRUE(canvas_->key(K::Back));
   EXPECT_EQ(Probe::log().back(), "menu");
+}
+
+TEST_F(CanvasTest, TheWayOnTakesTheFocusOnceAsItComesWithinReach) {
+  using K = Canvas::Key;
+  auto setOnwardShown = [this](bool shown) {
+    runtime_->scene().object("Root/Onward")->setShown(shown);
+    canvas_->invalidate();
+  };
+  setOnwardShown(true);
+  EXPECT_EQ(canvas_->focused(), "Root/Onward");
+  EXPECT_FALSE(canvas_->focusShown()) << "a pointer player sees no ring yet";
+  canvas_->key(K::Next);
+  EXPECT_EQ(canvas_->focused(), "Root/Onward") << "the first key shows the focus where it went";
+  canvas_->key(K::Next);
+  EXPECT_EQ(canvas_->focused(), "Root/Back");
+  canvas_->invalidate();
+  EXPECT_EQ(canvas_->focused(), "Root/Back") << "taken once, not held";
+
+  setOnwardShown(false);
+  stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::Interstitial, 3, false};
+  setOnwardShown(true);
+  EXPECT_EQ(canvas_->focused(), "") << "an advert over it: out of reach";
+  stage_.full.reset();
+  canvas_->invalidate();
+  EXPECT_EQ(canvas_->focused(), "Root/Onward") << "the advert closed, it came within reach";
 }
 
 TEST_F(CanvasTest, AdvertsDrawOverTheSceneAndOnlyTheirCloseControlTakesTaps) {

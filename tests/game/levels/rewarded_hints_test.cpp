@@ -1,7 +1,9 @@
 // What a rewarded hint asks of the video handle: whether a video is loaded,
-// then, only if one is, to show it. A hint never asks for a load and waits
-// for nothing, and every use asks again. The SDK is a recording double on
-// the first Easy level's real scene.
+// then, only if one is, to show it. A hint never asks for a load, every use
+// asks again, and while the video is still loading the hints wait: they say
+// so and take no tap. The SDK is a recording double on the first Easy
+// level's real scene.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,12 @@ class RewardedHintsTest : public GameFixture {
     return out;
   }
 
+  // Whether the picture has a text `label` in it.
+  bool drawn(std::string_view label) {
+    const auto& commands = session_->canvas().draw().commands();
+    return std::any_of(commands.begin(), commands.end(), [label](const DrawCommand& c) { return c.text == label; });
+  }
+
   RecordingAdSdk sdk;
 };
 
@@ -47,6 +55,29 @@ TEST_F(RewardedHintsTest, WithoutAVideoAHintOnlyAsks) {
   EXPECT_FALSE(shown("Canvas/Hint1Panel"));
   frames(600);
   EXPECT_EQ(taken(), Log{}) << "the hint waits for nothing";
+}
+
+TEST_F(RewardedHintsTest, WhileTheVideoLoadsBothHintsWaitAndKeepTheirPanels) {
+  sdk.videoLoading = true;
+  const std::string slotA = text(kSlotA);
+  EXPECT_EQ(tap(kHint1), Runtime::TapResult::Waiting);
+  EXPECT_TRUE(drawn("Video hint: loading...")) << "the hint says it waits";
+  EXPECT_FALSE(drawn("Video hint: fill A and B"));
+  runtime_->scene().object("Canvas/Hint1Panel")->setShown(false);
+  runtime_->scene().object("Canvas/Hint2Panel")->setShown(true);
+  EXPECT_EQ(tap(kHint2), Runtime::TapResult::Waiting);
+  runtime_->scene().object("Canvas/Hint2Panel")->setShown(false);
+  runtime_->scene().object("Canvas/Hint1Panel")->setShown(true);
+  EXPECT_EQ(taken(), Log{}) << "a waiting hint asks the SDK nothing";
+  EXPECT_TRUE(shown("Canvas/Hint1Panel")) << "the hint is kept for when the video comes";
+  EXPECT_EQ(text(kSlotA), slotA);
+
+  sdk.videoLoading = false;
+  sdk.videoReady = true;
+  EXPECT_TRUE(drawn("Video hint: fill A and B"));
+  ASSERT_EQ(tap(kHint1), Runtime::TapResult::Ok);
+  EXPECT_EQ(taken(), (Log{"video.isLoaded", "video.show"}));
+  EXPECT_EQ(text(kSlotA), "6");
 }
 
 TEST_F(RewardedHintsTest, WithAVideoEveryUseAsksShowsAndFillsAtOnce) {

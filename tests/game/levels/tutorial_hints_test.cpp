@@ -49,6 +49,16 @@ TEST_F(TutorialHintsTest, FillTheRightNumbersAndAlternateThePanels) {
   EXPECT_EQ(correctSpeed(), 1.0f);
 }
 
+TEST_F(TutorialHintsTest, NeverWaitForAVideoOnItsWay) {
+  // The one video handle may be loading for a rewarded level played before.
+  houseAds().rewardedVideo().load(houseAds().buildRequest(), settings.videoId);
+  ASSERT_EQ(houseAds().videoState(), HouseAds::State::Loading);
+  ASSERT_EQ(tap(kHint1), Runtime::TapResult::Ok);
+  EXPECT_EQ(text(label(13)), "4");
+  ASSERT_EQ(tap(kHint2), Runtime::TapResult::Ok);
+  EXPECT_EQ(text(label(16)), "7");
+}
+
 TEST_F(TutorialHintsTest, WorkAgainAndOverwriteWhatThePlayerPicked) {
   for (int round = 0; round < 3; ++round) {
     tap("Canvas/Panel/Button1");  // r1 = 9 into slot A
