@@ -22,9 +22,12 @@ constexpr const char* kIconScene = "Icons/AppIcon";
 class NoRecords final : public RecordsStorage {
  public:
   const std::string& where() const override { return where_; }
-  Result<std::optional<std::string>> read() override { return std::optional<std::string>(); }
+  std::string title() const override { return where_; }
+  Result<Stored> read() override { return Stored{}; }
   Result<void> write(std::string_view) override { return {}; }
-  PutAside putAside(std::string_view, std::optional<std::string_view>) override { return {}; }
+  Result<void> lock() override { return {}; }
+  void unlock() override {}
+  PutAside putAside(const Stored&) override { return {}; }
 
  private:
   std::string where_ = "the icon's records";
