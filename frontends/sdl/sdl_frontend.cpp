@@ -9,6 +9,18 @@
 #include "frontends/sdl/png_file.h"
 #include "session/game_session.h"
 
+// The game takes no text input, so its window opens no X input method. SDL
+// asks Xlib for one as its X video starts, whatever the hints say, and the
+// local one reads the locale's whole compose table (about 10 ms of a cold
+// start). This definition in the game binary is found before Xlib's, and
+// answers as Xlib does when no input method can be opened; SDL then makes no
+// input context and reads keys without one. Keys, clicks and touches are
+// unchanged: the game reads key symbols, never composed text.
+extern "C" __attribute__((visibility("default"))) void* XOpenIM(void* /*display*/, void* /*database*/,
+                                                                char* /*resName*/, char* /*resClass*/) {
+  return nullptr;
+}
+
 namespace game {
 
 namespace {
