@@ -1,5 +1,5 @@
 // The game binary as a player starts it, in its window: cold start to the
-// first drawn menu frame, the memory the window process holds while a level
+// first drawn menu frame, the close to the process's end, the memory the window process holds while a level
 // plays, and the size of the stripped binary.
 //
 // The window runs on SDL's dummy video driver, which keeps every presented
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +135,38 @@ void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
   state.SetLabel("goal 100ms");
 }
 BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The window's close to the process's end, over 20 closes: a player who
+// closes the window sees it go at once every time, so the slowest counts.
+// Each game plays its menu a moment first, as a player would before closing.
+void BM_WindowCloseToExitSlowestOf20(benchmark::State& state) {
+  std::vector<double> closes;
+  for (auto _ : state) {
+    closes.clear();
+    for (int i = 0; i < 20; ++i) {
+      bench::ScratchDir folder;
+      const auto menuFrame = folder.path() / "SDL_window1-00000002.bmp";
+      Child game({TAPSUM_GAME_BINARY, "--data-dir", (folder.path() / "data").string()},
+                 gameEnvironment(folder, kDummyWindow), folder.path());
+      if (!game.started() || !awaitFile(menuFrame, std::chrono::seconds(10))) {
+        state.SkipWithError("the window never drew the menu");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const auto closed = Clock::now();
+      if (game.stop() != 0) {
+        state.SkipWithError("the window did not end cleanly on its close");
+        return;
+      }
+      closes.push_back(std::chrono::duration<double>(Clock::now() - closed).count());
+    }
+    std::sort(closes.begin(), closes.end());
+    state.SetIterationTime(closes.back());
+  }
+  state.counters["median_ms"] = closes[closes.size() / 2] * 1e3;
+  state.SetLabel("goal 50ms");
+}
+BENCHMARK(BM_WindowCloseToExitSlowestOf20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr double kResidentGoalMiB = 30;
 

@@ -18,7 +18,10 @@ SdlAudio::SdlAudio(Warnings& warnings) {
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;
+  // Closing the device waits for its thread to play out about two buffers,
+  // and the window's close waits for that: 256 samples (6 ms) keep the close
+  // prompt and still feed the click without gaps.
+  want.samples = 256;
   want.callback = &SdlAudio::mix;
   want.userdata = this;
   SDL_AudioSpec have{};
