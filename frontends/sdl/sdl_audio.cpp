@@ -9,11 +9,16 @@
 
 namespace game {
 
-SdlAudio::SdlAudio(Warnings& warnings) {
+SdlAudio::SdlAudio(Warnings& warnings) : warnings_(warnings) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    warnings.warn(std::string("no sound: ") + SDL_GetError());
+    warnings_.warn(std::string("no sound: ") + SDL_GetError());
     return;
   }
+  available_ = openDevice();
+  if (!available_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::openDevice() {
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
@@ -27,18 +32,28 @@ SdlAudio::SdlAudio(Warnings& warnings) {
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    warnings.warn(std::string("no sound: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    warnings_.warn(std::string("no sound: ") + SDL_GetError());
+    return false;
   }
-  click_ = synthesiseClick(have.freq);
+  if (click_.empty() || have.freq != freq_) click_ = synthesiseClick(have.freq);
+  freq_ = have.freq;
   SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+  return true;
 }
 
 SdlAudio::~SdlAudio() {
-  if (device_ == 0) return;
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (available_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::rest() {
+  if (!device_) return;
+  SDL_LockAudioDevice(device_);
+  const bool sounding = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; });
+  SDL_UnlockAudioDevice(device_);
+  if (sounding) return;
   SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
 }
 
 void SdlAudio::setPaused(bool paused) {
@@ -48,7 +63,13 @@ void SdlAudio::setPaused(bool paused) {
 
 void SdlAudio::play(std::string_view clip) {
   (void)clip;  // the click is the game's only clip
-  if (!device_) return;
+  if (!device_) {
+    // A device that cannot be opened again (unplugged while resting) leaves
+    // the game silent from then on, warned once.
+    if (!available_) return;
+    available_ = openDevice();
+    if (!available_) return;
+  }
   SDL_LockAudioDevice(device_);
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
   if (free == voices_.end()) free = voices_.begin();  // a burst of taps: restart the oldest slot
@@ -57,7 +78,8 @@ void SdlAudio::play(std::string_view clip) {
 }
 
 std::string_view SdlAudio::deviceState() const {
-  if (!device_) return "none";
+  if (!available_) return "none";
+  if (!device_) return paused_ ? "paused" : "playing";
   return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED ? "paused" : "playing";
 }
 

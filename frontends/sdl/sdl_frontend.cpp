@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frontends/sdl/png_file.h"
+#include "frontends/sdl/sdl_audio.h"
 #include "session/game_session.h"
 
 // The game takes no text input, so its window opens no X input method. SDL
@@ -76,8 +77,10 @@ Result<void> SdlFrontend::startVideo() {
   return {};
 }
 
-Result<std::unique_ptr<SdlFrontend>> SdlFrontend::open(GameSession& session, Mode mode, int width, int height) {
+Result<std::unique_ptr<SdlFrontend>> SdlFrontend::open(GameSession& session, Mode mode, int width, int height,
+                                                       SdlAudio* sound) {
   std::unique_ptr<SdlFrontend> frontend(new SdlFrontend(session, mode));
+  frontend->sound_ = sound;
   if (Result<void> made = frontend->create(width, height); !made) return fail(made.error());
   return frontend;
 }
@@ -224,7 +227,7 @@ bool SdlFrontend::step(double seconds) {
   if (!session_.running()) return false;
   session_.step(seconds);
   if (!session_.running()) return false;
-  drawIfChanged();
+  drewLastStep_ = drawIfChanged();
   return true;
 }
 
@@ -255,9 +258,19 @@ void SdlFrontend::present(int w, int h) {
   }
 }
 
+void SdlFrontend::sleepUntilInput() {
+  if (sound_) sound_->rest();
+  SDL_Event e;
+  if (SDL_WaitEvent(&e)) handle(e);
+}
+
 void SdlFrontend::run() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
+  // SDL's dummy and offscreen drivers have nothing to wait on: SDL would
+  // poll them every millisecond, dearer than the frames themselves.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool canSleep = driver != "dummy" && driver != "offscreen";
   drawIfChanged();
   for (;;) {
     Uint32 started = SDL_GetTicks();
@@ -265,6 +278,13 @@ void SdlFrontend::run() {
     double seconds = std::clamp(static_cast<double>(now - last) / tick, 0.0, kLongestFrame);
     last = now;
     if (!step(seconds)) break;
+    if (canSleep && !drewLastStep_ && !session_.secondsUntilDue()) {
+      sleepUntilInput();
+      // The sleep is no game time: the frame after it is one frame long, as
+      // if the loop had run on.
+      last = SDL_GetPerformanceCounter() - static_cast<Uint64>(tick / 60);
+      continue;
+    }
     // Without vsync (a dummy video driver, say) keep to about 60 frames a second.
     Uint32 spent = SDL_GetTicks() - started;
     if (spent < kFrameMs) SDL_Delay(kFrameMs - spent);
