@@ -157,8 +157,11 @@ BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::
 
 // The window's close to the process's end, over 20 closes: a player who
 // closes the window sees it go at once every time, so the slowest counts.
-// Each game plays its menu a moment first, as a player would before closing.
-void BM_WindowCloseToExitSlowestOf20(benchmark::State& state) {
+// Each game shows its menu a moment first, as a player would before closing:
+// on the dummy driver from its second kept picture on, in an X window for a
+// second after its start.
+void measureCloses(benchmark::State& state, const std::vector<std::string>& display) {
+  const bool dummy = display.empty();
   std::vector<double> closes;
   for (auto _ : state) {
     closes.clear();
@@ -166,12 +169,12 @@ void BM_WindowCloseToExitSlowestOf20(benchmark::State& state) {
       bench::ScratchDir folder;
       const auto menuFrame = folder.path() / "SDL_window1-00000002.bmp";
       Child game({TAPSUM_GAME_BINARY, "--data-dir", (folder.path() / "data").string()},
-                 gameEnvironment(folder, kDummyWindow), folder.path());
-      if (!game.started() || !awaitFile(menuFrame, std::chrono::seconds(10))) {
+                 gameEnvironment(folder, dummy ? kDummyWindow : display), folder.path());
+      if (!game.started() || (dummy && !awaitFile(menuFrame, std::chrono::seconds(10)))) {
         state.SkipWithError("the window never drew the menu");
         return;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      std::this_thread::sleep_for(std::chrono::milliseconds(dummy ? 300 : 1000));
       const auto closed = Clock::now();
       if (game.stop() != 0) {
         state.SkipWithError("the window did not end cleanly on its close");
@@ -185,6 +188,8 @@ void BM_WindowCloseToExitSlowestOf20(benchmark::State& state) {
   state.counters["median_ms"] = closes[closes.size() / 2] * 1e3;
   state.SetLabel("goal 50ms");
 }
+
+void BM_WindowCloseToExitSlowestOf20(benchmark::State& state) { measureCloses(state, {}); }
 BENCHMARK(BM_WindowCloseToExitSlowestOf20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr double kResidentGoalMiB = 30;
@@ -289,6 +294,15 @@ void measureIdle(benchmark::State& state, const std::vector<std::string>& args) 
   state.SetLabel("goal 2ms");
 }
 
+void BM_WindowCloseToExitSlowestOf20OnX(benchmark::State& state) {
+  XServer x;
+  if (x.display().empty()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  measureCloses(state, {"DISPLAY=" + x.display()});
+}
+
 void BM_WindowIdleCpuPer10sAtTheMenuOnX(benchmark::State& state) { measureIdle(state, {}); }
 void BM_WindowIdleCpuPer10sInALevelOnX(benchmark::State& state) { measureIdle(state, {"--scene", "Scenes/EasyScene"}); }
 
@@ -327,6 +341,10 @@ int main(int argc, char** argv) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") == 0) {
     benchmark::RegisterBenchmark("BM_WindowResidentMemoryOnX", BM_WindowResidentMemoryOnX)
         ->Iterations(2)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WindowCloseToExitSlowestOf20OnX", BM_WindowCloseToExitSlowestOf20OnX)
+        ->UseManualTime()
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_WindowIdleCpuPer10sAtTheMenuOnX", BM_WindowIdleCpuPer10sAtTheMenuOnX)
         ->UseManualTime()

@@ -285,9 +285,20 @@ void SdlFrontend::run() {
       last = SDL_GetPerformanceCounter() - static_cast<Uint64>(tick / 60);
       continue;
     }
-    // Without vsync (a dummy video driver, say) keep to about 60 frames a second.
-    Uint32 spent = SDL_GetTicks() - started;
-    if (spent < kFrameMs) SDL_Delay(kFrameMs - spent);
+    // Without vsync (a dummy video driver, say) keep to about 60 frames a
+    // second. Where SDL can wait, events that come meanwhile are handled at
+    // once, before the next frame as the next turn would: a close ends the
+    // game without sitting out the frame.
+    SDL_Event e;
+    for (Uint32 spent = SDL_GetTicks() - started; spent < kFrameMs; spent = SDL_GetTicks() - started) {
+      if (!canSleep) {
+        SDL_Delay(kFrameMs - spent);
+      } else if (!session_.running() || !SDL_WaitEventTimeout(&e, static_cast<int>(kFrameMs - spent))) {
+        break;
+      } else {
+        handle(e);
+      }
+    }
   }
 }
 
