@@ -46,30 +46,40 @@ SdlAudio::~SdlAudio() {
   if (available_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::rest() {
-  if (!device_) return;
+bool SdlAudio::rest() {
+  if (!device_) return true;
   SDL_LockAudioDevice(device_);
-  const bool sounding = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; });
+  // A click started while paused waits, as the paused device holds it, and
+  // the device it opens again carries on with it.
+  const bool sounding = !paused_ && anyVoice();
   SDL_UnlockAudioDevice(device_);
-  if (sounding) return;
+  if (sounding) return false;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
+  return true;
+}
+
+bool SdlAudio::anyVoice() const {
+  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; });
+}
+
+bool SdlAudio::awake() {
+  if (device_) return true;
+  // A device that cannot be opened again (unplugged while resting) leaves
+  // the game silent from then on, warned once.
+  if (available_) available_ = openDevice();
+  return available_;
 }
 
 void SdlAudio::setPaused(bool paused) {
   paused_ = paused;
+  if (!paused && !device_ && anyVoice()) awake();  // held clicks play now
   if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SdlAudio::play(std::string_view clip) {
   (void)clip;  // the click is the game's only clip
-  if (!device_) {
-    // A device that cannot be opened again (unplugged while resting) leaves
-    // the game silent from then on, warned once.
-    if (!available_) return;
-    available_ = openDevice();
-    if (!available_) return;
-  }
+  if (!awake()) return;
   SDL_LockAudioDevice(device_);
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
   if (free == voices_.end()) free = voices_.begin();  // a burst of taps: restart the oldest slot

@@ -32,16 +32,19 @@ class SdlAudio final : public AudioSystem {
   // A resting device tells what it will do when it plays again.
   std::string_view deviceState() const;
 
-  // Lets the device go while nothing sounds, so its thread stops waking;
-  // the next click opens it again. Closing waits for the thread to play out
-  // its buffers, so call this when a frame's delay cannot show (the window
-  // is about to sleep).
-  void rest();
+  // Lets the device go unless a sound is playing (then false), so its
+  // thread stops waking; the next click opens it again. Closing waits for
+  // the thread to play out its buffers, so call this when a frame's delay
+  // cannot show (the window is about to sleep).
+  bool rest();
 
  private:
   static void mix(void* self, Uint8* stream, int bytes);
-  // Opens the output device; false (warned once) when there is none.
+  // Opens the output device; false (warned) when there is none.
   bool openDevice();
+  // Opens the device again after a rest; false when there is none.
+  bool awake();
+  bool anyVoice() const;
 
   struct Voice {
     std::size_t at = 0;

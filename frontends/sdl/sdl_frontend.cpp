@@ -259,7 +259,6 @@ void SdlFrontend::present(int w, int h) {
 }
 
 void SdlFrontend::sleepUntilInput() {
-  if (sound_) sound_->rest();
   SDL_Event e;
   if (SDL_WaitEvent(&e)) handle(e);
 }
@@ -278,7 +277,9 @@ void SdlFrontend::run() {
     double seconds = std::clamp(static_cast<double>(now - last) / tick, 0.0, kLongestFrame);
     last = now;
     if (!step(seconds)) break;
-    if (canSleep && !drewLastStep_ && !session_.secondsUntilDue()) {
+    // A click still playing keeps the loop running until it ends, so the
+    // sound device can rest through the sleep.
+    if (canSleep && !drewLastStep_ && !session_.secondsUntilDue() && (!sound_ || sound_->rest())) {
       sleepUntilInput();
       // The sleep is no game time: the frame after it is one frame long, as
       // if the loop had run on.

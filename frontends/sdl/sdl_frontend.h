@@ -39,7 +39,8 @@ class SdlFrontend {
 
   // Window: plays until the window is closed or the game quits. While
   // nothing can change until the player's input (nothing due on the game
-  // clock, the picture as drawn) it sleeps until an event comes.
+  // clock, the picture as drawn, no sound playing) it sleeps until an event
+  // comes.
   void run();
   // One turn of the loop: handles waiting events, runs a frame of `seconds`
   // and draws it. False once the game is over.
