@@ -91,7 +91,7 @@ int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
   }
   StderrWarnings audioWarnings("game: ");
   auto device = std::make_unique<game::SdlAudio>(audioWarnings);
-  const game::SdlAudio& audio = *device;
+  game::SdlAudio& audio = *device;
   game::GameSession::Services services;
   services.audioDevice = std::move(device);
   auto started = game::GameSession::start(commandLine.session, warnings, std::move(services));
@@ -100,7 +100,7 @@ int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
   auto frontend = game::SdlFrontend::open(session,
                                           offscreen ? game::SdlFrontend::Mode::Offscreen
                                                     : game::SdlFrontend::Mode::Window,
-                                          commandLine.width, commandLine.height);
+                                          commandLine.width, commandLine.height, &audio);
   if (!frontend) return fail(frontend.error(), 1);
   if (offscreen) {
     game::Console console(session);

@@ -1,11 +1,13 @@
 // The game binary as a player starts it, in its window: cold start to the
-// first drawn menu frame, the memory the window process holds while a level
+// first drawn menu frame, the close to the process's end, the memory the window process holds while a level
 // plays, and the size of the stripped binary.
 //
 // The window runs on SDL's dummy video driver, which keeps every presented
 // frame as a picture when asked to: the second picture is the menu (the
 // first is the splash), so its appearance marks the first drawn menu frame.
-// Where Xvfb is installed the memory is also measured in a real X window.
+// Where Xvfb is installed the memory is also measured in a real X window,
+// and the CPU time the window uses at rest (it sleeps until an event comes;
+// SDL's dummy driver has no events to wait on).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -14,12 +16,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +68,22 @@ class Child {
       if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024;
     }
     return std::nullopt;
+  }
+  // CPU time it has used so far (user and system, all its threads), from
+  // the kernel's count in /proc/<pid>/stat, in seconds.
+  std::optional<double> cpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return std::nullopt;
+    // The fields after the name in parentheses, which may hold spaces.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) utime = std::stoull(field);
+      if (i == 15) stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
   }
   // Asks it to end as the window's close does (SDL turns SIGTERM into a
   // quit); the exit code, or -1.
@@ -134,6 +154,43 @@ void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
   state.SetLabel("goal 100ms");
 }
 BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The window's close to the process's end, over 20 closes: a player who
+// closes the window sees it go at once every time, so the slowest counts.
+// Each game shows its menu a moment first, as a player would before closing:
+// on the dummy driver from its second kept picture on, in an X window for a
+// second after its start.
+void measureCloses(benchmark::State& state, const std::vector<std::string>& display) {
+  const bool dummy = display.empty();
+  std::vector<double> closes;
+  for (auto _ : state) {
+    closes.clear();
+    for (int i = 0; i < 20; ++i) {
+      bench::ScratchDir folder;
+      const auto menuFrame = folder.path() / "SDL_window1-00000002.bmp";
+      Child game({TAPSUM_GAME_BINARY, "--data-dir", (folder.path() / "data").string()},
+                 gameEnvironment(folder, dummy ? kDummyWindow : display), folder.path());
+      if (!game.started() || (dummy && !awaitFile(menuFrame, std::chrono::seconds(10)))) {
+        state.SkipWithError("the window never drew the menu");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(dummy ? 300 : 1000));
+      const auto closed = Clock::now();
+      if (game.stop() != 0) {
+        state.SkipWithError("the window did not end cleanly on its close");
+        return;
+      }
+      closes.push_back(std::chrono::duration<double>(Clock::now() - closed).count());
+    }
+    std::sort(closes.begin(), closes.end());
+    state.SetIterationTime(closes.back());
+  }
+  state.counters["median_ms"] = closes[closes.size() / 2] * 1e3;
+  state.SetLabel("goal 50ms");
+}
+
+void BM_WindowCloseToExitSlowestOf20(benchmark::State& state) { measureCloses(state, {}); }
+BENCHMARK(BM_WindowCloseToExitSlowestOf20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr double kResidentGoalMiB = 30;
 
@@ -211,6 +268,44 @@ void BM_WindowResidentMemoryOnX(benchmark::State& state) {
   measureResident(state, {"DISPLAY=" + x.display()});
 }
 
+// The window at rest in a real X window, where SDL can wait for events: the
+// CPU time it uses over 10 s once its adverts have come in, started with `args`.
+void measureIdle(benchmark::State& state, const std::vector<std::string>& args) {
+  XServer x;
+  if (x.display().empty()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  for (auto _ : state) {
+    bench::ScratchDir folder;
+    std::vector<std::string> argv = {TAPSUM_GAME_BINARY, "--data-dir", (folder.path() / "data").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Child game(argv, gameEnvironment(folder, {"DISPLAY=" + x.display()}), folder.path());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::optional<double> before = game.started() ? game.cpuSeconds() : std::nullopt;
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    std::optional<double> after = game.cpuSeconds();
+    if (!before || !after || game.stop() != 0) {
+      state.SkipWithError("the window did not run");
+      return;
+    }
+    state.SetIterationTime(*after - *before);
+  }
+  state.SetLabel("goal 2ms");
+}
+
+void BM_WindowCloseToExitSlowestOf20OnX(benchmark::State& state) {
+  XServer x;
+  if (x.display().empty()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  measureCloses(state, {"DISPLAY=" + x.display()});
+}
+
+void BM_WindowIdleCpuPer10sAtTheMenuOnX(benchmark::State& state) { measureIdle(state, {}); }
+void BM_WindowIdleCpuPer10sInALevelOnX(benchmark::State& state) { measureIdle(state, {"--scene", "Scenes/EasyScene"}); }
+
 constexpr double kStrippedGoalMiB = 3;
 
 void BM_StrippedBinarySize(benchmark::State& state) {
@@ -246,6 +341,18 @@ int main(int argc, char** argv) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") == 0) {
     benchmark::RegisterBenchmark("BM_WindowResidentMemoryOnX", BM_WindowResidentMemoryOnX)
         ->Iterations(2)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WindowCloseToExitSlowestOf20OnX", BM_WindowCloseToExitSlowestOf20OnX)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WindowIdleCpuPer10sAtTheMenuOnX", BM_WindowIdleCpuPer10sAtTheMenuOnX)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WindowIdleCpuPer10sInALevelOnX", BM_WindowIdleCpuPer10sInALevelOnX)
+        ->UseManualTime()
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();

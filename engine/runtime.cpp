@@ -73,6 +73,18 @@ void Runtime::frame(double seconds) {
   finishStep();
 }
 
+std::optional<double> Runtime::secondsUntilDue() const {
+  if (!scene_ || fatal_ || quit_) return std::nullopt;
+  if (pendingLoad_ || std::find(started_.begin(), started_.end(), false) != started_.end()) return 0.0;
+  for (const auto& object : scene_->objects()) {
+    if (const AnimatorPart* animator = object->animatorPart(); animator && animator->speed() != 0) return 0.0;
+  }
+  if (calls_.empty()) return std::nullopt;
+  auto first = std::min_element(calls_.begin(), calls_.end(),
+                                [](const DelayedCall& a, const DelayedCall& b) { return a.dueNs < b.dueNs; });
+  return static_cast<double>(std::max<std::int64_t>(0, first->dueNs - nowNs_)) / 1e9;
+}
+
 void Runtime::startPending() {
   const auto& components = scene_->components();
   for (std::size_t i = 0; i < components.size() && !leaving(); ++i) {

@@ -63,6 +63,11 @@ class Runtime final : public Engine {
   Scene& scene() { return *scene_; }
   const Scene& scene() const { return *scene_; }
   std::size_t pendingCalls() const { return calls_.size(); }
+  // Game seconds until the scene can change by itself: 0 while the next
+  // frame has work of its own (components to start, a load to carry out, an
+  // animator playing), the time to the earliest delayed call, or nullopt
+  // while nothing changes until a tap.
+  std::optional<double> secondsUntilDue() const;
 
   // Engine
   void loadScene(std::string_view path) override;

@@ -171,6 +171,19 @@ void HouseAds::tick(double seconds) {
   updateOverlay();
 }
 
+std::optional<double> HouseAds::secondsUntilDue() const {
+  if (!inits_.empty() || !closedOwed_.empty() || (showing_ && showing_->leftNs > 0)) return 0.0;
+  std::optional<std::int64_t> firstNs;
+  auto consider = [&](const Fetch& fetch) {
+    if (fetch.state == State::Loading && (!firstNs || fetch.answer.dueNs < *firstNs)) firstNs = fetch.answer.dueNs;
+  };
+  for (const auto& [id, banner] : banners_) consider(banner->fetch);
+  consider(video_->fetch);
+  for (const auto& [id, inter] : interstitials_) consider(inter->fetch);
+  if (!firstNs) return std::nullopt;
+  return static_cast<double>(std::max<std::int64_t>(0, *firstNs - nowNs_)) / 1e9;
+}
+
 void HouseAds::initialize(std::function<void(const AdInitStatus&)> done) { inits_.push_back(std::move(done)); }
 
 std::unique_ptr<BannerView> HouseAds::createBanner(std::string_view unitId, AdSize size, AdPosition position) {

@@ -47,6 +47,10 @@ class HouseAds final : public AdSdk {
 
   // Advances the network's clock and delivers what has fallen due.
   void tick(double seconds);
+  // Game seconds until the next tick changes something: 0 while events are
+  // owed or a full-screen advert counts down, the time to the earliest
+  // answer, or nullopt while nothing is on its way.
+  std::optional<double> secondsUntilDue() const;
 
   // AdSdk
   void initialize(std::function<void(const AdInitStatus&)> done) override;

@@ -1,5 +1,6 @@
 #include "session/game_session.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/adverts/advert_components.h"
@@ -116,6 +117,13 @@ Runtime::TapResult GameSession::tap(std::string_view path) {
   saveIfChanged();
   canvas_.invalidate();
   return result;
+}
+
+std::optional<double> GameSession::secondsUntilDue() const {
+  std::optional<double> scene = engine_.secondsUntilDue();
+  std::optional<double> adverts = adverts_.secondsUntilDue();
+  if (!scene || !adverts) return scene ? scene : adverts;
+  return std::min(*scene, *adverts);
 }
 
 GameSession::AdvertStatus GameSession::advertStatus() const {

@@ -71,6 +71,10 @@ class GameSession {
   // Uses the control at `path` as a player's tap would; refused (Covered)
   // while a full-screen advert shows.
   Runtime::TapResult tap(std::string_view path);
+  // Game seconds until the game can change by itself (the engine's scene
+  // or the house network): 0 while every frame has work, nullopt while
+  // nothing changes until the player's input. A frontend may sleep then.
+  std::optional<double> secondsUntilDue() const;
   // Ends the game as its quit button does.
   void quit() { engine_.quit(); }
   bool quitRequested() const { return engine_.quitRequested(); }

@@ -9,43 +9,77 @@
 
 namespace game {
 
-SdlAudio::SdlAudio(Warnings& warnings) {
+SdlAudio::SdlAudio(Warnings& warnings) : warnings_(warnings) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    warnings.warn(std::string("no sound: ") + SDL_GetError());
+    warnings_.warn(std::string("no sound: ") + SDL_GetError());
     return;
   }
+  available_ = openDevice();
+  if (!available_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::openDevice() {
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;
+  // Closing the device waits for its thread to play out about two buffers,
+  // and the window's close waits for that: 256 samples (6 ms) keep the close
+  // prompt and still feed the click without gaps.
+  want.samples = 256;
   want.callback = &SdlAudio::mix;
   want.userdata = this;
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    warnings.warn(std::string("no sound: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    warnings_.warn(std::string("no sound: ") + SDL_GetError());
+    return false;
   }
-  click_ = synthesiseClick(have.freq);
+  if (click_.empty() || have.freq != freq_) click_ = synthesiseClick(have.freq);
+  freq_ = have.freq;
   SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+  return true;
 }
 
 SdlAudio::~SdlAudio() {
-  if (device_ == 0) return;
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (available_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::rest() {
+  if (!device_) return true;
+  SDL_LockAudioDevice(device_);
+  // A click started while paused waits, as the paused device holds it, and
+  // the device it opens again carries on with it.
+  const bool sounding = !paused_ && anyVoice();
+  SDL_UnlockAudioDevice(device_);
+  if (sounding) return false;
   SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
+  return true;
+}
+
+bool SdlAudio::anyVoice() const {
+  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; });
+}
+
+bool SdlAudio::awake() {
+  if (device_) return true;
+  // A device that cannot be opened again (unplugged while resting) leaves
+  // the game silent from then on, warned once.
+  if (available_) available_ = openDevice();
+  return available_;
 }
 
 void SdlAudio::setPaused(bool paused) {
   paused_ = paused;
+  if (!paused && !device_ && anyVoice()) awake();  // held clicks play now
   if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SdlAudio::play(std::string_view clip) {
   (void)clip;  // the click is the game's only clip
-  if (!device_) return;
+  if (!awake()) return;
   SDL_LockAudioDevice(device_);
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
   if (free == voices_.end()) free = voices_.begin();  // a burst of taps: restart the oldest slot
@@ -54,7 +88,8 @@ void SdlAudio::play(std::string_view clip) {
 }
 
 std::string_view SdlAudio::deviceState() const {
-  if (!device_) return "none";
+  if (!available_) return "none";
+  if (!device_) return paused_ ? "paused" : "playing";
   return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED ? "paused" : "playing";
 }
 

@@ -17,7 +17,8 @@ class Warnings;
 
 class SdlAudio final : public AudioSystem {
  public:
-  // Opens the default output device; `warnings` hears once why there is no sound.
+  // Opens the default output device; `warnings` hears once why there is no
+  // sound, and must outlive this.
   explicit SdlAudio(Warnings& warnings);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
@@ -28,17 +29,32 @@ class SdlAudio final : public AudioSystem {
   void play(std::string_view clip) override;
 
   // What the device is doing: "paused", "playing", or "none" without one.
+  // A resting device tells what it will do when it plays again.
   std::string_view deviceState() const;
+
+  // Lets the device go unless a sound is playing (then false), so its
+  // thread stops waking; the next click opens it again. Closing waits for
+  // the thread to play out its buffers, so call this when a frame's delay
+  // cannot show (the window is about to sleep).
+  bool rest();
 
  private:
   static void mix(void* self, Uint8* stream, int bytes);
+  // Opens the output device; false (warned) when there is none.
+  bool openDevice();
+  // Opens the device again after a rest; false when there is none.
+  bool awake();
+  bool anyVoice() const;
 
   struct Voice {
     std::size_t at = 0;
     bool active = false;
   };
+  Warnings& warnings_;
+  bool available_ = false;  // SDL's audio started and a device opened once
   SDL_AudioDeviceID device_ = 0;
   std::vector<std::int16_t> click_;
+  int freq_ = 0;
   std::array<Voice, 8> voices_{};  // touched by the device thread under its lock
   bool paused_ = false;
 };

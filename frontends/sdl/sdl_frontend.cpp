@@ -8,7 +8,20 @@
 
 #include "frontends/sdl/app_icon.h"
 #include "frontends/sdl/png_file.h"
+#include "frontends/sdl/sdl_audio.h"
 #include "session/game_session.h"
+
+// The game takes no text input, so its window opens no X input method. SDL
+// asks Xlib for one as its X video starts, whatever the hints say, and the
+// local one reads the locale's whole compose table (about 10 ms of a cold
+// start). This definition in the game binary is found before Xlib's, and
+// answers as Xlib does when no input method can be opened; SDL then makes no
+// input context and reads keys without one. Keys, clicks and touches are
+// unchanged: the game reads key symbols, never composed text.
+extern "C" __attribute__((visibility("default"))) void* XOpenIM(void* /*display*/, void* /*database*/,
+                                                                char* /*resName*/, char* /*resClass*/) {
+  return nullptr;
+}
 
 namespace game {
 
@@ -65,8 +78,10 @@ Result<void> SdlFrontend::startVideo() {
   return {};
 }
 
-Result<std::unique_ptr<SdlFrontend>> SdlFrontend::open(GameSession& session, Mode mode, int width, int height) {
+Result<std::unique_ptr<SdlFrontend>> SdlFrontend::open(GameSession& session, Mode mode, int width, int height,
+                                                       SdlAudio* sound) {
   std::unique_ptr<SdlFrontend> frontend(new SdlFrontend(session, mode));
+  frontend->sound_ = sound;
   if (Result<void> made = frontend->create(width, height); !made) return fail(made.error());
   return frontend;
 }
@@ -223,7 +238,7 @@ bool SdlFrontend::step(double seconds) {
   if (!session_.running()) return false;
   session_.step(seconds);
   if (!session_.running()) return false;
-  drawIfChanged();
+  drewLastStep_ = drawIfChanged();
   return true;
 }
 
@@ -254,9 +269,18 @@ void SdlFrontend::present(int w, int h) {
   }
 }
 
+void SdlFrontend::sleepUntilInput() {
+  SDL_Event e;
+  if (SDL_WaitEvent(&e)) handle(e);
+}
+
 void SdlFrontend::run() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
+  // SDL's dummy and offscreen drivers have nothing to wait on: SDL would
+  // poll them every millisecond, dearer than the frames themselves.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool canSleep = driver != "dummy" && driver != "offscreen";
   drawIfChanged();
   for (;;) {
     Uint32 started = SDL_GetTicks();
@@ -264,9 +288,29 @@ void SdlFrontend::run() {
     double seconds = std::clamp(static_cast<double>(now - last) / tick, 0.0, kLongestFrame);
     last = now;
     if (!step(seconds)) break;
-    // Without vsync (a dummy video driver, say) keep to about 60 frames a second.
-    Uint32 spent = SDL_GetTicks() - started;
-    if (spent < kFrameMs) SDL_Delay(kFrameMs - spent);
+    // A click still playing keeps the loop running until it ends, so the
+    // sound device can rest through the sleep.
+    if (canSleep && !drewLastStep_ && !session_.secondsUntilDue() && (!sound_ || sound_->rest())) {
+      sleepUntilInput();
+      // The sleep is no game time: the frame after it is one frame long, as
+      // if the loop had run on.
+      last = SDL_GetPerformanceCounter() - static_cast<Uint64>(tick / 60);
+      continue;
+    }
+    // Without vsync (a dummy video driver, say) keep to about 60 frames a
+    // second. Where SDL can wait, events that come meanwhile are handled at
+    // once, before the next frame as the next turn would: a close ends the
+    // game without sitting out the frame.
+    SDL_Event e;
+    for (Uint32 spent = SDL_GetTicks() - started; spent < kFrameMs; spent = SDL_GetTicks() - started) {
+      if (!canSleep) {
+        SDL_Delay(kFrameMs - spent);
+      } else if (!session_.running() || !SDL_WaitEventTimeout(&e, static_cast<int>(kFrameMs - spent))) {
+        break;
+      } else {
+        handle(e);
+      }
+    }
   }
 }
 

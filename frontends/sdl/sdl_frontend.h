@@ -18,6 +18,7 @@ namespace game {
 
 class GameSession;
 struct AppIcon;
+class SdlAudio;
 
 class SdlFrontend {
  public:
@@ -29,8 +30,10 @@ class SdlFrontend {
   static Result<void> startVideo();
 
   // Opens the window (or the offscreen surface) of `width` x `height` on
-  // `session`; a failure names what could not be made.
-  static Result<std::unique_ptr<SdlFrontend>> open(GameSession& session, Mode mode, int width, int height);
+  // `session`; a failure names what could not be made. The window lets
+  // `sound`'s device rest while it sleeps.
+  static Result<std::unique_ptr<SdlFrontend>> open(GameSession& session, Mode mode, int width, int height,
+                                                   SdlAudio* sound = nullptr);
   ~SdlFrontend();
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -39,7 +42,10 @@ class SdlFrontend {
   // switcher).
   void setIcon(const AppIcon& icon);
 
-  // Window: plays until the window is closed or the game quits.
+  // Window: plays until the window is closed or the game quits. While
+  // nothing can change until the player's input (nothing due on the game
+  // clock, the picture as drawn, no sound playing) it sleeps until an event
+  // comes.
   void run();
   // One turn of the loop: handles waiting events, runs a frame of `seconds`
   // and draws it. False once the game is over.
@@ -61,12 +67,15 @@ class SdlFrontend {
   SdlFrontend(GameSession& session, Mode mode);
   Result<void> create(int width, int height);
   void present(int width, int height);
+  // Waits for the next event and handles it.
+  void sleepUntilInput();
   static std::uint64_t fingerprint(const DrawList& list, int width, int height);
   // A window position in points, in canvas coordinates.
   void windowToCanvas(float wx, float wy, float& cx, float& cy) const;
 
   GameSession& session_;
   Mode mode_;
+  SdlAudio* sound_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
@@ -76,6 +85,7 @@ class SdlFrontend {
   std::vector<std::uint8_t> pixels_;
   std::uint64_t drawn_ = 0;  // fingerprint of the picture last drawn
   bool stale_ = true;        // the window lost its picture (shown again, resized)
+  bool drewLastStep_ = false;
 };
 
 }  // namespace game

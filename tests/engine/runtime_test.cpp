@@ -26,6 +26,10 @@ class RuntimeTest : public GameFixture {
       {"path": "Hidden/Button", "tap": ["poke"]},
       {"path": "Plain"}
     ]})");
+    dir_.write("scenes/Scenes/Spinning.json", R"({"objects": [
+      {"path": "Spin", "animator": {"speed": 1}},
+      {"path": "Still", "animator": {"speed": 0}}
+    ]})");
     dir_.write("scenes/Scenes/Second.json", R"({"objects": [
       {"path": "S", "components": [{"type": "Probe", "fields": {"label": "s"}}]},
       {"path": "Poke", "tap": ["poke"]}
@@ -75,6 +79,30 @@ TEST_F(RuntimeTest, EachDelayedCallFiresOnItsOwnAfterItsDelay) {
   EXPECT_EQ(count("p.poke@0"), 1u);
   frames(1);
   EXPECT_EQ(count("p.poke@0"), 2u) << "requests are never merged";
+}
+
+TEST_F(RuntimeTest, TellsWhenTheSceneCanNextChangeByItself) {
+  open("Scenes/First");
+  EXPECT_EQ(runtime_->secondsUntilDue(), 0.0) << "its components have not started";
+  frames(1);
+  EXPECT_EQ(runtime_->secondsUntilDue(), std::nullopt) << "nothing happens until a tap";
+  ASSERT_EQ(tap("Later"), Runtime::TapResult::Ok);
+  frames(30);
+  ASSERT_EQ(tap("Later"), Runtime::TapResult::Ok);
+  ASSERT_TRUE(runtime_->secondsUntilDue());
+  EXPECT_NEAR(*runtime_->secondsUntilDue(), 1.0, 1e-6) << "the earlier of the two calls";
+  frames(60);
+  EXPECT_NEAR(*runtime_->secondsUntilDue(), 0.5, 1e-6);
+  frames(30);
+  EXPECT_EQ(runtime_->secondsUntilDue(), std::nullopt);
+  ASSERT_EQ(tap("LeaveThenPoke"), Runtime::TapResult::Ok);
+  EXPECT_EQ(runtime_->secondsUntilDue(), 0.0) << "the next scene has not started";
+
+  open("Scenes/Spinning");
+  frames(1);
+  EXPECT_EQ(runtime_->secondsUntilDue(), 0.0) << "an animator plays";
+  runtime_->scene().object("Spin")->animator()->setSpeed(0);
+  EXPECT_EQ(runtime_->secondsUntilDue(), std::nullopt) << "every animator holds its frame";
 }
 
 TEST_F(RuntimeTest, ADelayedCallOfAnUnknownHandlerIsNamedAndDropped) {

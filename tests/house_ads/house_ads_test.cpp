@@ -122,6 +122,31 @@ TEST(HouseAds, InitialisationCompletesOnALaterTickEveryTime) {
   EXPECT_EQ(completed, 2);
 }
 
+TEST(HouseAds, TellsWhenItsNextTickHasWork) {
+  HouseAds net;
+  EXPECT_EQ(net.secondsUntilDue(), std::nullopt);
+  net.initialize([](const AdInitStatus&) {});
+  EXPECT_EQ(net.secondsUntilDue(), 0.0) << "a completion is owed";
+  net.tick(1.0 / 60.0);
+  EXPECT_EQ(net.secondsUntilDue(), std::nullopt);
+
+  RewardedVideo& video = net.rewardedVideo();
+  video.load(net.buildRequest(), kVideo);
+  advance(net, 0.5);
+  std::unique_ptr<Interstitial> inter = net.createInterstitial(kInter);
+  ASSERT_TRUE(net.secondsUntilDue());
+  EXPECT_NEAR(*net.secondsUntilDue(), 0.5, 1e-6) << "the video's answer comes before the interstitial's";
+  advance(net, 1.1);
+  EXPECT_EQ(net.secondsUntilDue(), std::nullopt) << "both answered";
+
+  inter->show();
+  EXPECT_EQ(net.secondsUntilDue(), 0.0) << "its countdown runs";
+  advance(net, 3);
+  EXPECT_EQ(net.secondsUntilDue(), std::nullopt) << "it waits for the player to close it";
+  ASSERT_TRUE(net.close());
+  EXPECT_EQ(net.secondsUntilDue(), 0.0) << "its closed event is owed";
+}
+
 TEST(HouseAds, AShownVideoIsUsedUpAndTheNextOneLoadsByItself) {
   HouseAds net;
   RewardedVideo& video = net.rewardedVideo();
