@@ -14,7 +14,9 @@ namespace {
 constexpr float kShadowDrop = 4;  // how far a raised control stands off its shadow
 constexpr float kBorderWidth = 2;
 constexpr Color kFocusColor{255, 209, 102, 255};
-constexpr float kWaitingAlpha = 0.55f;  // a control that waits shows faded
+// A control that waits shows dimmed. Opaque colours rather than a see-through
+// control: the renderers fill opaque shapes far faster than blended ones.
+constexpr float kWaitingShade = 0.35f;
 
 // Clamped first, so never negative: adding a half and truncating rounds.
 std::uint8_t channel(float v) {
@@ -36,7 +38,8 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
   const Look& look = object.def().look;
   const Rect& r = p.drawn;
   const std::optional<Wait> wait = p.control ? object.waiting() : std::nullopt;
-  const float alpha = wait ? p.alpha * kWaitingAlpha : p.alpha;
+  const float alpha = p.alpha;
+  const float shade = wait ? kWaitingShade : p.shade;
   if (p.animated && p.frame.glow > 0) {
     Color halo = look.fill ? *look.fill : look.textColor;
     // A round halo behind the middle of the object, so it never spills
@@ -64,14 +67,14 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
       face.rect = r;
       face.rect.w *= amount;
       face.radius = look.radius * p.scale;
-      face.fill = tinted(*look.fill, p.shade, alpha);
+      face.fill = tinted(*look.fill, shade, alpha);
       out.add(face);
     }
     if (look.border) {
       DrawCommand edge;
       edge.rect = r;
       edge.radius = look.radius * p.scale;
-      edge.border = tinted(*look.border, p.shade, alpha);
+      edge.border = tinted(*look.border, shade, alpha);
       edge.borderWidth = kBorderWidth * p.scale;
       out.add(edge);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the shown part of a scene tree into draw commands, where the scene
 // layout places each object. A control is raised on a shadow and sinks into
-// it while pressed, and shows faded with what it waits for while it waits
+// it while pressed, and shows dimmed with what it waits for while it waits
 // (SceneObject::waiting); an image is filled from the left to its fill amount; an
 // animated object glows behind its middle.
 #include "view/draw_list.h"
