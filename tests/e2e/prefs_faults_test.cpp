@@ -32,13 +32,6 @@ int roundsFromEnvironment(const char* name, int fallback) {
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
-std::vector<std::string> namesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The menu's mute button, pressed and released over and over: every frame
 // changes "MUTED", so every frame ends in an atomic save.
 std::string toggleScript(int pairs) {

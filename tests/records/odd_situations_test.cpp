@@ -28,19 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using testing::namesIn;
 using testing::readFile;
 
 using testing::CollectedWarnings;
 
 std::unique_ptr<RecordsStore> openStore(const fs::path& file, Warnings& warnings) {
   return std::make_unique<RecordsStore>(std::make_unique<PrefsFile>(file), records::kAll, warnings);
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
