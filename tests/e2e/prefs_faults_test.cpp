@@ -122,7 +122,12 @@ TEST(PrefsFaultsEndToEnd, AFileTheGameMayNotReadIsLeftAsItIs) {
   fs::permissions(data.path(), fs::perms::all);
   fs::permissions(file, ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
   const std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", "1"},
+  // The checkout may sit in a folder only root can enter: "nobody" plays
+  // from a copy of the scenes it may read.
+  TempDir scenes;
+  fs::permissions(scenes.path(), fs::perms::all);
+  fs::copy(TAPSUM_SCENES_DIR, scenes.path(), fs::copy_options::recursive);
+  ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", "1", "--scenes-dir", scenes.path().string()},
                             {"frames 3", "pref skor", "tap Canvas/Mute", "frames 1", "quit"},
                             ::geteuid() == 0 ? asNobody : std::vector<std::string>{});
 
