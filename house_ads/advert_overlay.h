@@ -8,9 +8,21 @@
 
 namespace game {
 
+// A creative an ad server sent, for the frontend to play or show in the
+// advert's place. Empty for a house advert, which the view paints itself.
+struct AdvertMedia {
+  std::string_view uri;   // the media file or image (http, https or file URL)
+  std::string_view type;  // its MIME type: "video/mp4", "image/png", ...
+  double seconds = 0;     // how far a video has played, in game time
+  bool muted = false;     // the game is muted: the video plays silently
+
+  bool empty() const { return uri.empty(); }
+};
+
 struct BannerOverlay {
   Rect rect;               // 320x50, centred at the bottom of the canvas
   std::string_view label;  // the advert's line of text; empty for our default
+  AdvertMedia media;       // an image from an ad server, drawn over the slot
 };
 
 struct FullScreenOverlay {
@@ -18,6 +30,7 @@ struct FullScreenOverlay {
   Kind kind = Kind::Interstitial;
   int secondsLeft = 0;    // countdown shown until it may be closed
   bool closable = false;  // the close control shows
+  AdvertMedia media;      // a video from an ad server, played under the countdown
 };
 
 struct AdvertView {

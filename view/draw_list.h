@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "engine/scene_template.h"
+#include "house_ads/advert_overlay.h"
 
 namespace game {
 
 struct DrawCommand {
-  enum class Kind : unsigned char { Box, Text };
+  enum class Kind : unsigned char { Box, Text, Media };
   Kind kind = Kind::Box;
   Rect rect;
   // Box: filled with `fill` (alpha 0 for none), outlined with `border` of
@@ -35,6 +36,9 @@ struct DrawCommand {
   float size = 24;
   TextAlign align = TextAlign::Center;
   bool bold = false;
+  // Media: an ad server's video frame or image, fitted into `rect`; the
+  // frontend decodes it (a frontend that cannot leaves the box beneath).
+  AdvertMedia media;
 };
 
 class DrawList {
