@@ -221,7 +221,7 @@ bool HouseAds::close() {
 void HouseAds::updateOverlay() {
   bannerOverlays_.clear();
   for (const auto& [id, banner] : banners_) {
-    if (banner->fetch.state == State::Loaded) bannerOverlays_.push_back({banner->rect, banner->label});
+    if (banner->fetch.state == State::Loaded) bannerOverlays_.push_back({banner->rect, banner->label, {}});
   }
   if (showing_) {
     fullOverlay_.kind = showing_->kind;

@@ -273,7 +273,7 @@ TEST_F(CanvasTest, TheWayOnTakesTheFocusOnceAsItComesWithinReach) {
   EXPECT_EQ(canvas_->focused(), "Root/Back") << "taken once, not held";
 
   setOnwardShown(false);
-  stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::Interstitial, 3, false};
+  stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::Interstitial, 3, false, {}};
   setOnwardShown(true);
   EXPECT_EQ(canvas_->focused(), "") << "an advert over it: out of reach";
   stage_.full.reset();
@@ -282,12 +282,12 @@ TEST_F(CanvasTest, TheWayOnTakesTheFocusOnceAsItComesWithinReach) {
 }
 
 TEST_F(CanvasTest, AdvertsDrawOverTheSceneAndOnlyTheirCloseControlTakesTaps) {
-  stage_.banners.push_back({{20, 590, 320, 50}, "Try tapsum"});
+  stage_.banners.push_back({{20, 590, 320, 50}, "Try tapsum", {}});
   EXPECT_NE(textCommand("Try tapsum"), nullptr);
   ASSERT_NE(hits().at(180, 615), nullptr);
   EXPECT_EQ(hits().at(180, 615)->action, HitRegion::Action::Block);
 
-  stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::RewardedVideo, 3, false};
+  stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::RewardedVideo, 3, false, {}};
   EXPECT_NE(textCommand("Reward in 3 s"), nullptr);
   canvas_->invalidate();
   Probe::log().clear();
