@@ -129,10 +129,12 @@ EMSCRIPTEN_KEEPALIVE void tapsum_pointer(int kind, float x, float y) {
   page->frame->pointer(static_cast<game::PageFrame::Pointer>(kind), x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE void tapsum_key(int key) {
+// 0 when the game has stopped and takes no keys.
+EMSCRIPTEN_KEEPALIVE int tapsum_key(int key) {
   using game::page;
-  if (!page || !page->frame || page->stopped) return;
+  if (!page || !page->frame || page->stopped) return 0;
   page->frame->key(static_cast<game::PageFrame::Key>(key));
+  return 1;
 }
 
 // The current scene, the text of every shown text element, where the

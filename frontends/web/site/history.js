@@ -9,7 +9,7 @@
   var BACK_KEY = 8;  // PageFrame::Key::Back (frontends/web/page_frame.h), as Escape sends it
   var scene = null;
   var entered = false;  // the level's entry is the current one
-  var dropping = 0;  // our own history.back() calls still to arrive
+  var ours = 0;  // our own history.back() and forward() calls still to arrive
 
   function enter() {
     history.pushState({ tapsum: 'level' }, '');
@@ -23,24 +23,30 @@
     } else if (scene === MENU && entered) {
       // Back at the menu by the game's own control: the next Back leaves.
       entered = false;
-      dropping++;
+      ours++;
       history.back();
     }
   });
 
   window.addEventListener('popstate', function () {
-    if (dropping > 0) {
-      dropping--;
+    if (ours > 0) {
+      ours--;
       return;
     }
     if (!entered) return;
     entered = false;
-    window.Module._tapsum_key(BACK_KEY);
+    // A stopped game takes no keys: Back then leaves as on any page.
+    if (!window.Module._tapsum_key(BACK_KEY)) return;
     // Back closed an advert instead, or the level had no way back: the
-    // player stays, and so does the entry. A menu arriving later drops it.
+    // player stays, and steps forward onto the level's entry again (a new
+    // entry made without a tap could let the browser skip the page's own).
+    // A menu arriving later drops it.
     requestAnimationFrame(function () {
       requestAnimationFrame(function () {
-        if (!HOME[scene] && !entered) enter();
+        if (HOME[scene] || entered) return;
+        entered = true;
+        ours++;
+        history.forward();
       });
     });
   });
