@@ -85,8 +85,11 @@ function versionOf(id) {
   });
 }
 
-// Drops the versions no open page runs, and what is remembered of closed pages.
+// Drops the versions no open page runs, and what is remembered of closed
+// pages; never while a newer version installs or waits, whose cache is not
+// this worker's to judge.
 function dropUnused() {
+  if (self.registration.installing || self.registration.waiting) return Promise.resolve();
   return Promise.all([openPages(), caches.open(STARTED)]).then(function (both) {
     var open = new Set(both[0].map(function (c) { return c.id; }));
     open.forEach(function (id) { starting.delete(id); });

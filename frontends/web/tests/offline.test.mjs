@@ -149,13 +149,15 @@ describe('the page as an app', { concurrency: true }, () => {
     await page.reload();
     await gameReady(page);
     await expectWhole(page, 'A', 'a reload before the player accepted');
-    const { page: other } = await openPage(context, base);
-    await expectWhole(other, 'A', 'another tab opened meanwhile');
-
     await skipSplash(page);
     const note = page.locator('#update-note');
     await note.waitFor({ state: 'visible', timeout: 10000 });
     assert.equal(await note.textContent(), 'A new version is ready. Reload');
+
+    // The new version waits whole, also through a page started meanwhile.
+    const { page: other } = await openPage(context, base);
+    await expectWhole(other, 'A', 'another tab opened while the new version waits');
+    assert.ok((await cacheNames(page)).includes(`tapsum-${b.version}`), 'the waiting version keeps its cache');
     await Promise.all([page.waitForEvent('load'), note.tap()]);
     await gameReady(page);
     await expectWhole(page, 'B', 'after the player accepted');
