@@ -53,12 +53,16 @@
     });
   }
 
-  workers.register('sw.js').then(function (reg) {
-    registration = reg;
-    if (reg.waiting && workers.controller) ready();
-    watch(reg.installing);
-    reg.addEventListener('updatefound', function () { watch(reg.installing); });
-    // Look for a new version now, not only at the browser's next check.
-    return reg.update();
-  }).catch(function () { /* offline, or no worker: the page plays on */ });
+  // After the page's own files, so the offline copy's downloads never slow
+  // the first start.
+  window.addEventListener('load', function () {
+    workers.register('sw.js').then(function (reg) {
+      registration = reg;
+      if (reg.waiting && workers.controller) ready();
+      watch(reg.installing);
+      reg.addEventListener('updatefound', function () { watch(reg.installing); });
+      // Look for a new version now, not only at the browser's next check.
+      return reg.update();
+    }).catch(function () { /* offline, or no worker: the page plays on */ });
+  });
 })();

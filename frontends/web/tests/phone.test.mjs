@@ -196,9 +196,15 @@ describe('vibration', () => {
       },
     });
     const buzzes = () => page.evaluate(() => window.buzzes);
-    // The menu's tap plays the click: no buzz.
+    // The game hands the page its clips by name: the menu's tap plays the click, with no buzz.
+    await page.evaluate(() => {
+      const play = window.tapsumPage.playClip;
+      window.clips = [];
+      window.tapsumPage.playClip = (clip) => play(window.clips.push(clip) && clip);
+    });
     await touch(page, 'Canvas/Easy');
     await waitForScene(page, 'Scenes/animasyon');
+    assert.deepEqual(await page.evaluate(() => window.clips), ['click']);
     assert.deepEqual(await buzzes(), []);
     await page.keyboard.press('Escape');
     await waitForScene(page, 'Scenes/Menu');
