@@ -29,5 +29,5 @@ var tapsumScreen = (function () {
     return { left: r.left, top: r.top, width: r.width, height: r.height, scale: scale };
   }
 
-  return { fit: fit, turnText: TURN_TEXT };
+  return { fit: fit };
 })();

@@ -10,9 +10,11 @@ export const SCENES = join(here, '..', '..', '..', 'scenes');
 export const PHONE = { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
 
 // A page of the context at `url` with its first frame drawn; console errors
-// and page errors of the whole visit are collected.
-export async function openPage(context, url) {
+// and page errors of the whole visit are collected. `prepare(page)` runs
+// before the page is opened.
+export async function openPage(context, url, prepare = async () => {}) {
   const page = await context.newPage();
+  await prepare(page);
   const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());

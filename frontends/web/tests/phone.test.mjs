@@ -28,13 +28,10 @@ async function openPhone(t, { insets, initScript, ...options } = {}) {
   const context = await browser.newContext({ ...PHONE, ...options });
   t.after(() => context.close());
   if (initScript) await context.addInitScript(initScript);
-  const page = await context.newPage();
-  if (insets) {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
-  }
-  const opened = await openPage({ newPage: async () => page }, base);
-  await skipSplash(page);
+  const opened = await openPage(context, base, async (page) => {
+    if (insets) await (await context.newCDPSession(page)).send('Emulation.setSafeAreaInsetsOverride', { insets });
+  });
+  await skipSplash(opened.page);
   return opened;
 }
 
