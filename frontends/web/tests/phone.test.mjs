@@ -3,7 +3,7 @@
 // low landscape one asks to turn the phone; pick and match vibrate unless muted.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { launch } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
@@ -95,26 +95,29 @@ describe('Back', { concurrency: true }, () => {
 // The logical height of the smallest number buttons of any board.
 async function smallestNumberButton() {
   let smallest = Infinity;
-  for (const board of ['Board12', 'HardBoard', 'SoHardBoard']) {
-    const { objects } = JSON.parse(await readFile(join(SCENES, 'Boards', `${board}.json`), 'utf8'));
+  for (const board of (await readdir(join(SCENES, 'Boards'))).filter((f) => /Board\d*\.json$/.test(f))) {
+    const { objects } = JSON.parse(await readFile(join(SCENES, 'Boards', board), 'utf8'));
     for (const o of objects) {
       const n = /^Canvas\/Panel\/Button(\d+)$/.exec(o.path);
       if (n && Number(n[1]) <= 12) smallest = Math.min(smallest, o.rect[3]);
     }
   }
+  assert.ok(smallest < Infinity, 'the boards have number buttons');
   return smallest;
 }
 
 const FINGER = 44;
 
 describe('the whole screen', { concurrency: true }, () => {
-  // Phones with a notch and a home bar, a tablet, a phone and a tablet held sideways.
+  // Phones with a notch and a home bar, a tablet, a phone and tablets held sideways, a desktop.
   const sizes = [
     { width: 360, height: 640 },
     { width: 412, height: 915, deviceScaleFactor: 2.625, insets: { top: 32, bottom: 24, left: 0, right: 0 } },
     { width: 390, height: 844, deviceScaleFactor: 3, insets: { top: 47, bottom: 34, left: 0, right: 0 } },
     { width: 768, height: 1024, insets: { top: 24, bottom: 20, left: 0, right: 0 } },
     { width: 640, height: 360, insets: { top: 0, bottom: 0, left: 30, right: 30 } },
+    { width: 960, height: 500 },
+    { width: 1024, height: 600 },
     { width: 1024, height: 768 },
     { width: 1280, height: 800, desktop: { isMobile: false, hasTouch: false } },
   ];
