@@ -10,7 +10,7 @@ import { launch } from '../chromium.mjs';
 import { writePrecache } from '../precache.mjs';
 import { serve } from '../serve.mjs';
 import { servePlain } from './plain_server.mjs';
-import { PHONE, SITE, gameReady, openPage, skipSplash, touch, workerActive } from './game_page.mjs';
+import { PHONE, SITE, gameReady, openPage, skipSplash, touch, waitForScene, workerActive } from './game_page.mjs';
 
 let browser;
 let scratch;
@@ -153,6 +153,13 @@ describe('the page as an app', { concurrency: true }, () => {
     const note = page.locator('#update-note');
     await note.waitFor({ state: 'visible', timeout: 10000 });
     assert.equal(await note.textContent(), 'A new version is ready. Reload');
+    // Only the menu shows it: never over a level being played.
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal(await note.isHidden(), true, 'no note in a level');
+    await page.keyboard.press('Escape');
+    await waitForScene(page, 'Scenes/Menu');
+    await note.waitFor({ state: 'visible' });
 
     // The new version waits whole, also through a page started meanwhile.
     const { page: other } = await openPage(context, base);
