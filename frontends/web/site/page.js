@@ -43,6 +43,7 @@
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, W, H);
     var background = tapsumRender(ctx, ops, text);
+    tapsumAdvertMedia.show(canvas, W, H, ops, text);
     if (phone && background) document.body.style.background = background;
   }
 
@@ -169,6 +170,21 @@
     firstFrameMs: function () { return firstFrameMs; },
     audioPaused: function () { return audioPaused; },
     sounded: function () { return sounded; },
+    // An ad server's creative over every frame, and a fetch through the
+    // game's fetcher: what adverts from an ad server use, before one sends them.
+    showMedia: function (uri, type, rect, muted) {
+      if (!running) return;
+      var texts = [uri, type].map(function (text) {
+        var bytes = Module.lengthBytesUTF8(text) + 1;
+        var ptr = Module._malloc(bytes);
+        Module.stringToUTF8(text, ptr, bytes);
+        return ptr;
+      });
+      try {
+        Module._tapsum_test_media(texts[0], texts[1], rect[0], rect[1], rect[2], rect[3], muted ? 1 : 0);
+      } finally { texts.forEach(Module._free); }
+    },
+    fetch: function (url, maxBytes) { return tapsumFetch.test(url, maxBytes); },
   };
 
   window.Module = {
