@@ -110,8 +110,8 @@ Goal readGoal(const std::string& label) {
   if (goal.ns) goal.text = "<= " + showTime(*goal.ns);
   if (goal.timesOther) goal.text = "<= " + showNumber(goal.timesOther->first) + "x " + goal.timesOther->second;
   if (goal.mostBytes) {
-    goal.text += std::string(goal.text.empty() ? "" : ", ") + goal.mostBytes->second + " <= " +
-                 showMegabytes(goal.mostBytes->first);
+    goal.text += std::string(goal.text.empty() ? "" : ", ") + goal.mostBytes->second +
+                 " <= " + showMegabytes(goal.mostBytes->first);
   }
   if (goal.noAllocations) goal.text += std::string(goal.text.empty() ? "" : ", ") + "0 alloc";
   return goal;

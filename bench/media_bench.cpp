@@ -38,8 +38,9 @@ void BM_WindowVideoMemory(benchmark::State& state) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   bench::ScratchDir data;
   const auto video = data.path() / "advert.mp4";
-  if (!game::testing::makeWithFfmpeg(video, "-f lavfi -i testsrc=size=640x360:rate=30 -f lavfi -i "
-                                            "sine=frequency=440 -t 15 -c:v libx264 -pix_fmt yuv420p -c:a aac")) {
+  if (!game::testing::makeWithFfmpeg(video,
+                                     "-f lavfi -i testsrc=size=640x360:rate=30 -f lavfi -i "
+                                     "sine=frequency=440 -t 15 -c:v libx264 -pix_fmt yuv420p -c:a aac")) {
     state.SkipWithError("ffmpeg could not make the video");
     return;
   }

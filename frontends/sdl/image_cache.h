@@ -48,7 +48,7 @@ class ImageCache {
     std::optional<std::string> bytes;  // nullopt: `why` says what went wrong
     std::string why;
   };
-  static constexpr std::size_t kKept = 16;      // distinct images held at once
+  static constexpr std::size_t kKept = 16;          // distinct images held at once
   static constexpr std::size_t kLargest = 2 << 20;  // bytes an image may have
 
   void fetch(const std::string& uri);

@@ -66,9 +66,9 @@ class VideoPlayer {
   bool decodedAny_ = false;
 
   mutable std::mutex mutex_;
-  std::condition_variable room_;          // the thread waits for a free place in the queue
-  std::deque<VideoFrame> queue_;          // decoded, not yet shown
-  std::vector<VideoFrame> spare_;         // shown frames whose pixels the thread reuses
+  std::condition_variable room_;   // the thread waits for a free place in the queue
+  std::deque<VideoFrame> queue_;   // decoded, not yet shown
+  std::vector<VideoFrame> spare_;  // shown frames whose pixels the thread reuses
   std::optional<std::string> failure_;
 
   std::optional<VideoFrame> shown_;  // the caller's side

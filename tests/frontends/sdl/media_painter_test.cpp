@@ -78,7 +78,8 @@ class MediaPainting : public ::testing::Test {
 
   ::testing::AssertionResult near(float x, float y, Rgb want) const {
     const int px = static_cast<int>(x), py = static_cast<int>(y);
-    const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + py * surface_->pitch + px * 4;
+    const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) +
+                    static_cast<std::size_t>(py) * surface_->pitch + static_cast<std::size_t>(px) * 4;
     if (std::abs(p[0] - want.r) < 40 && std::abs(p[1] - want.g) < 40 && std::abs(p[2] - want.b) < 40) {
       return ::testing::AssertionSuccess();
     }

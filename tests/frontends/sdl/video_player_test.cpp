@@ -51,8 +51,8 @@ class VideoPlayerTest : public ::testing::Test {
     if (std::abs(p[0] - want.r) < 40 && std::abs(p[1] - want.g) < 40 && std::abs(p[2] - want.b) < 40) {
       return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << int{p[0]} << "," << int{p[1]}
-                                         << "," << int{p[2]};
+    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << int{p[0]} << "," << int{p[1]} << ","
+                                         << int{p[2]};
   }
 
   static TempDir* dir_;
@@ -105,7 +105,7 @@ TEST_F(VideoPlayerTest, ExactTimingGoesBackToTheStartWhenAskedForAnEarlierTime) 
 TEST_F(VideoPlayerTest, ItsSoundReachesTheDeviceOnlyUnmuted) {
   for (bool muted : {false, true}) {
     SCOPED_TRACE(muted ? "muted" : "unmuted");
-    SampleQueue sound(4 * 44100);
+    SampleQueue sound(std::size_t{4} * 44100);
     VideoPlayer player(video(), VideoPlayer::Timing::Exact, &sound, 44100);
     player.setMuted(muted);
     ASSERT_NE(player.frameAt(1.0), nullptr);
@@ -140,7 +140,8 @@ TEST_F(VideoPlayerTest, ACreativeThatCannotPlaySaysWhyAndShowsNothing) {
   };
   for (const Case& c : cases) {
     for (auto timing : {VideoPlayer::Timing::Exact, VideoPlayer::Timing::Streaming}) {
-      SCOPED_TRACE(::testing::Message() << c.what << (timing == VideoPlayer::Timing::Exact ? ", exact" : ", streaming"));
+      SCOPED_TRACE(::testing::Message() << c.what
+                                        << (timing == VideoPlayer::Timing::Exact ? ", exact" : ", streaming"));
       VideoPlayer player(c.uri, timing, nullptr, 0);
       const VideoFrame* frame = timing == VideoPlayer::Timing::Exact ? player.frameAt(1) : waitFor(player, 1);
       EXPECT_EQ(frame, nullptr);
