@@ -38,7 +38,7 @@ ImageCache::ImageCache(SDL_Renderer* renderer, bool waitForLoads) : renderer_(re
 
 ImageCache::~ImageCache() {
   cancel_ = true;
-  for (std::thread& t : threads_) t.join();
+  for (Loader& loader : loaders_) loader.thread.join();
   for (auto& [uri, entry] : entries_) {
     if (entry.image.texture) SDL_DestroyTexture(entry.image.texture);
   }
@@ -90,10 +90,12 @@ void ImageCache::fetch(const std::string& uri) {
     return;
   }
   entries_[uri].loading = true;
-  threads_.emplace_back([this, uri] {
+  Loader& loader = loaders_.emplace_back();
+  loader.thread = std::thread([this, uri, &done = loader.done] {
     Fetched got = download(uri);
     std::lock_guard lock(mutex_);
     fetched_.push_back(std::move(got));
+    done = true;
     // Wakes a window sleeping until input: the picture has changed.
     SDL_Event wake{};
     wake.type = SDL_USEREVENT;
@@ -142,6 +144,12 @@ void ImageCache::takeFetched() {
     std::lock_guard lock(mutex_);
     fetched.swap(fetched_);
   }
+  // A thread whose image has come is ending or has ended.
+  std::erase_if(loaders_, [](Loader& loader) {
+    if (!loader.done) return false;
+    loader.thread.join();
+    return true;
+  });
   for (Fetched& got : fetched) {
     auto entry = entries_.find(got.uri);
     if (entry == entries_.end()) continue;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,7 +66,11 @@ class ImageCache {
   std::atomic<bool> cancel_{false};
   std::mutex mutex_;
   std::vector<Fetched> fetched_;  // filled by the fetching threads
-  std::vector<std::thread> threads_;
+  struct Loader {
+    std::atomic<bool> done{false};
+    std::thread thread;
+  };
+  std::list<Loader> loaders_;  // a list: a loader's flag stays put while its thread runs
 };
 
 }  // namespace game

@@ -82,9 +82,12 @@ VideoDecoder::~VideoDecoder() = default;
 
 Result<std::unique_ptr<VideoDecoder>> VideoDecoder::open(const std::string& uri, int sampleRate,
                                                          const std::atomic<bool>& cancel) {
-  // FFmpeg would log to stderr: its faults reach the player as our own message.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+  static std::once_flag started;
+  std::call_once(started, [] {
+    // FFmpeg would log to stderr: its faults reach the player as our own message.
+    av_log_set_level(AV_LOG_QUIET);
+    avformat_network_init();  // TLS for https creatives
+  });
 
   std::string url;
   const char* protocols = nullptr;

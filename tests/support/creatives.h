@@ -17,13 +17,15 @@ inline bool makeWithFfmpeg(const std::filesystem::path& file, const std::string&
 
 // 320x240 at 30 frames a second, two seconds: left red and right blue for
 // the first second, the other way round for the next; a 440 Hz tone.
-inline bool makeSplitVideo(const std::filesystem::path& file) {
+// `more` adds output options ("-movflags +faststart" for one read in order).
+inline bool makeSplitVideo(const std::filesystem::path& file, const std::string& more = {}) {
   return makeWithFfmpeg(file,
                         "-filter_complex \""
                         "color=red:s=160x240:r=30:d=1[l1];color=blue:s=160x240:r=30:d=1[r1];"
                         "color=blue:s=160x240:r=30:d=1[l2];color=red:s=160x240:r=30:d=1[r2];"
                         "[l1][r1]hstack[a];[l2][r2]hstack[b];[a][b]concat=n=2:v=1:a=0[v];"
-                        "sine=frequency=440:d=2[s]\" -map [v] -map [s] -c:v libx264 -pix_fmt yuv420p -c:a aac");
+                        "sine=frequency=440:d=2[s]\" -map [v] -map [s] -c:v libx264 -pix_fmt yuv420p -c:a aac " +
+                            more);
 }
 
 // A still picture of `width` x `height`: left half green, right half magenta.

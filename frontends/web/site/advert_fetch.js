@@ -8,17 +8,21 @@ var tapsumFetch = (function () {
   var tests = {};   // window.tapsum.fetch's promises, by id
   var nextTest = 1;
 
-  function withText(text, use) {
-    var bytes = Module.lengthBytesUTF8(text) + 1;
-    var ptr = Module._malloc(bytes);
-    Module.stringToUTF8(text, ptr, bytes);
-    try { use(ptr); } finally { Module._free(ptr); }
+  // Calls `use` with the texts as C strings in the game's memory, freed after.
+  function withTexts(texts, use) {
+    var ptrs = texts.map(function (text) {
+      var bytes = Module.lengthBytesUTF8(text) + 1;
+      var ptr = Module._malloc(bytes);
+      Module.stringToUTF8(text, ptr, bytes);
+      return ptr;
+    });
+    try { return use.apply(null, ptrs); } finally { ptrs.forEach(function (ptr) { Module._free(ptr); }); }
   }
 
   function answer(id, status, body, error) {
     if (!window.Module || !Module._tapsum_fetch_done) return;
     bodies[id] = body;
-    withText(error, function (why) { Module._tapsum_fetch_done(id, status, body.length, why); });
+    withTexts([error], function (why) { Module._tapsum_fetch_done(id, status, body.length, why); });
     delete bodies[id];
   }
 
@@ -56,6 +60,7 @@ var tapsumFetch = (function () {
   }
 
   return {
+    withTexts: withTexts,
     get: get,
     // The game copies an answer's body into its memory.
     take: function (id) { return bodies[id] || new Uint8Array(0); },
@@ -70,7 +75,7 @@ var tapsumFetch = (function () {
       var id = nextTest++;
       return new Promise(function (resolve) {
         tests[id] = resolve;
-        withText(url, function (ptr) { Module._tapsum_test_fetch(id, ptr, maxBytes); });
+        withTexts([url], function (ptr) { Module._tapsum_test_fetch(id, ptr, maxBytes); });
       });
     },
     answered: function (id, status, body, error) {

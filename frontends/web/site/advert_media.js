@@ -15,13 +15,7 @@ var tapsumAdvertMedia = (function () {
   function tell(uri, why) {
     if (told[uri] || !window.Module || !Module._tapsum_media_failed) return;
     told[uri] = true;
-    var texts = [uri, 'cannot show ' + uri + ': ' + why].map(function (text) {
-      var bytes = Module.lengthBytesUTF8(text) + 1;
-      var ptr = Module._malloc(bytes);
-      Module.stringToUTF8(text, ptr, bytes);
-      return ptr;
-    });
-    try { Module._tapsum_media_failed(texts[0], texts[1]); } finally { texts.forEach(Module._free); }
+    tapsumFetch.withTexts([uri, 'cannot show ' + uri + ': ' + why], Module._tapsum_media_failed);
   }
 
   function element(tag) {

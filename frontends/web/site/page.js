@@ -174,15 +174,9 @@
     // game's fetcher: what adverts from an ad server use, before one sends them.
     showMedia: function (uri, type, rect, muted) {
       if (!running) return;
-      var texts = [uri, type].map(function (text) {
-        var bytes = Module.lengthBytesUTF8(text) + 1;
-        var ptr = Module._malloc(bytes);
-        Module.stringToUTF8(text, ptr, bytes);
-        return ptr;
+      tapsumFetch.withTexts([uri, type], function (u, t) {
+        Module._tapsum_test_media(u, t, rect[0], rect[1], rect[2], rect[3], muted ? 1 : 0);
       });
-      try {
-        Module._tapsum_test_media(texts[0], texts[1], rect[0], rect[1], rect[2], rect[3], muted ? 1 : 0);
-      } finally { texts.forEach(Module._free); }
     },
     fetch: function (url, maxBytes) { return tapsumFetch.test(url, maxBytes); },
   };

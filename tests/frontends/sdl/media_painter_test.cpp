@@ -15,6 +15,7 @@
 #include "frontends/sdl/sdl_audio.h"
 #include "platform/warnings.h"
 #include "support/creatives.h"
+#include "support/http_server.h"
 
 namespace game::testing {
 namespace {
@@ -167,6 +168,31 @@ TEST_F(MediaPainting, ACreativeThatCannotBeShownLeavesTheBoxAndIsToldOnce) {
     EXPECT_TRUE(near(180, 280, kBox));
     EXPECT_EQ(failures_, std::vector<std::string>{c.uri});
   }
+}
+
+TEST_F(MediaPainting, AnImageFromAServerShowsWhenItHasCome) {
+  HttpServer server;
+  server.add("/banner.png", "image/png", readFile(*dir_ / "wide.png"));
+  server.hold("/banner.png");
+  ASSERT_FALSE(server.url("/").empty()) << "no loopback server";
+  renderer_->media().setExact(false);  // as in the window
+  const std::string uri = server.url("/banner.png");
+  draw(kBannerSlot, uri, "image/png", 0);
+  EXPECT_TRUE(near(30, 605, kBox)) << "while it loads the slot shows";
+  EXPECT_FALSE(renderer_->media().changed());
+  server.release();
+  for (int i = 0; i < 2000 && !renderer_->media().changed(); ++i) SDL_Delay(5);
+  draw(kBannerSlot, uri, "image/png", 0);
+  EXPECT_TRUE(near(30, 605, kLime));
+  EXPECT_TRUE(near(330, 605, kMagenta));
+
+  const std::string missing = server.url("/missing.png");
+  for (int i = 0; i < 2000 && failures_.empty(); ++i) {
+    draw(kBannerSlot, missing, "image/png", 0);
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(failures_, std::vector<std::string>{missing}) << "a 404 is told once";
+  EXPECT_TRUE(near(30, 605, kBox));
 }
 
 TEST_F(MediaPainting, AVideosSoundStopsWhenMutedOrWhenItsAdvertEnds) {

@@ -12,6 +12,7 @@
 
 #include "frontends/sdl/sample_queue.h"
 #include "support/creatives.h"
+#include "support/http_server.h"
 
 namespace game::testing {
 namespace {
@@ -25,7 +26,7 @@ class VideoPlayerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir;
-    made_ = makeSplitVideo(*dir_ / "split.mp4");
+    made_ = makeSplitVideo(*dir_ / "split.mp4") && makeSplitVideo(*dir_ / "served.mp4", "-movflags +faststart");
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -149,6 +150,27 @@ TEST_F(VideoPlayerTest, ACreativeThatCannotPlaySaysWhyAndShowsNothing) {
       EXPECT_NE(player.failure()->find(c.uri), std::string::npos) << *player.failure();
     }
   }
+}
+
+TEST_F(VideoPlayerTest, OverHttpTheNetworkNeverHoldsUpAFrame) {
+  HttpServer server;
+  server.add("/advert.mp4", "video/mp4", readFile(*dir_ / "served.mp4"));
+  server.hold("/advert.mp4");
+  ASSERT_FALSE(server.url("/").empty()) << "no loopback server";
+  VideoPlayer player(server.url("/advert.mp4"), VideoPlayer::Timing::Streaming, nullptr, 0);
+  // The server has not answered: the frame goes on without a picture.
+  EXPECT_EQ(player.frameAt(0.5), nullptr);
+  EXPECT_FALSE(player.failure());
+  server.release();
+  const VideoFrame* frame = waitFor(player, 1.5);
+  ASSERT_NE(frame, nullptr) << player.failure().value_or("no picture");
+  EXPECT_TRUE(near(*frame, 40, 120, kBlue));
+  EXPECT_TRUE(near(*frame, 280, 120, kRed));
+
+  VideoPlayer missing(server.url("/missing.mp4"), VideoPlayer::Timing::Streaming, nullptr, 0);
+  EXPECT_EQ(waitFor(missing, 1), nullptr);
+  ASSERT_TRUE(missing.failure()) << "a 404 cannot play";
+  EXPECT_NE(missing.failure()->find("/missing.mp4"), std::string::npos) << *missing.failure();
 }
 
 }  // namespace
