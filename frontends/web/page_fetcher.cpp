@@ -5,7 +5,8 @@
 #include <utility>
 
 // frontends/web/site/advert_fetch.js does the work.
-EM_JS(void, tapsum_page_fetch, (int id, const char* url, double timeoutMs, double maxBytes), { window.tapsumFetch.get(id, UTF8ToString(url), timeoutMs, maxBytes);
+EM_JS(void, tapsum_page_fetch, (int id, const char* url, double timeoutMs, double maxBytes), {
+  if (window.tapsumFetch) window.tapsumFetch.get(id, UTF8ToString(url), timeoutMs, maxBytes);
 });
 EM_JS(void, tapsum_page_fetch_body, (int id, char* into), { HEAPU8.set(window.tapsumFetch.take(id), into); });
 EM_JS(void, tapsum_page_ping, (const char* url), { window.tapsumFetch.ping(UTF8ToString(url)); });

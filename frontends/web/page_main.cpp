@@ -21,7 +21,8 @@ EM_JS(void, tapsum_page_warn, (const char* text), { console.warn(UTF8ToString(te
 EM_JS(void, tapsum_page_quit, (), {
   if (window.tapsumPage) window.tapsumPage.quit();
 });
-EM_JS(void, tapsum_page_answered, (int id, int status, const char* body, const char* error), { window.tapsumFetch.answered(id, status, UTF8ToString(body), UTF8ToString(error));
+EM_JS(void, tapsum_page_answered, (int id, int status, const char* body, const char* error), {
+  if (window.tapsumFetch) window.tapsumFetch.answered(id, status, UTF8ToString(body), UTF8ToString(error));
 });
 EM_JS(void, tapsum_page_fatal, (const char* text), {
   if (window.tapsumPage) window.tapsumPage.fatal(UTF8ToString(text));
