@@ -32,7 +32,6 @@ std::optional<std::string> filePathOf(std::string_view uri) {
     rest.remove_prefix(2);
     // Only this machine's files: an empty host or localhost.
     if (startsWithNoCase(rest, "localhost/")) rest.remove_prefix(9);
-    if (!rest.starts_with('/')) return std::nullopt;
   }
   if (!rest.starts_with('/')) return std::nullopt;
   std::string path;
