@@ -43,7 +43,9 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
-  void add(const std::string& path, std::string type, std::string body) { files_[path] = {std::move(type), std::move(body)}; }
+  void add(const std::string& path, std::string type, std::string body) {
+    files_[path] = {std::move(type), std::move(body)};
+  }
   void hold(const std::string& path) { held_.push_back(path); }
   void release() {
     std::lock_guard lock(mutex_);
