@@ -35,6 +35,8 @@ class MediaPainting : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new TempDir;
     made_ = makeSplitVideo(*dir_ / "split.mp4") && makeSplitImage(*dir_ / "wide.png", 640, 50) &&
+            makeWithFfmpeg(*dir_ / "lime.mp4",
+                           "-f lavfi -i color=lime:s=320x240:r=30:d=1 -c:v libx264 -pix_fmt yuv420p") &&
             makeSplitImage(*dir_ / "tall.jpg", 100, 100);
   }
   static void TearDownTestSuite() {
@@ -124,6 +126,7 @@ TEST_F(MediaPainting, ACreativeIsFittedIntoItsRectOverTheBox) {
        "video/mp4",
        1.5,
        {{40, 280, kBlue}, {320, 280, kRed}, {40, 170, kBlue}, {320, 390, kRed}}},
+      {"another video in its place", kVideoArea, "lime.mp4", "video/mp4", 0.5, {{40, 280, kLime}, {320, 280, kLime}}},
       // 640x50 into 320x50: 320x25, bands of 12.5.
       {"a wide banner image",
        kBannerSlot,
