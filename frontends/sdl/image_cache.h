@@ -6,10 +6,8 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cstdint>
 #include <list>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>

@@ -9,7 +9,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <string_view>
 
 #include "frontends/sdl/image_cache.h"
 #include "frontends/sdl/video_player.h"
