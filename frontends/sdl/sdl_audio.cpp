@@ -51,7 +51,7 @@ bool SdlAudio::rest() {
   SDL_LockAudioDevice(device_);
   // A click started while paused waits, as the paused device holds it, and
   // the device it opens again carries on with it.
-  const bool sounding = !paused_ && anyVoice();
+  const bool sounding = !paused_ && (anyVoice() || video_.size() > 0);
   SDL_UnlockAudioDevice(device_);
   if (sounding) return false;
   SDL_CloseAudioDevice(device_);
@@ -87,6 +87,8 @@ void SdlAudio::play(std::string_view clip) {
   SDL_UnlockAudioDevice(device_);
 }
 
+SampleQueue* SdlAudio::videoSound() { return awake() ? &video_ : nullptr; }
+
 std::string_view SdlAudio::deviceState() const {
   if (!available_) return "none";
   if (!device_) return paused_ ? "paused" : "playing";
@@ -106,6 +108,7 @@ void SdlAudio::mix(void* self, Uint8* stream, int bytes) {
     }
     if (v.at >= audio.click_.size()) v.active = false;
   }
+  audio.video_.mixInto({out, count});
 }
 
 }  // namespace game

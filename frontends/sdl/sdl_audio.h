@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/sdl/sample_queue.h"
 #include "platform/audio.h"
 
 namespace game {
@@ -38,6 +39,11 @@ class SdlAudio final : public AudioSystem {
   // cannot show (the window is about to sleep).
   bool rest();
 
+  // Where a video's sound goes: mono samples at sampleRate(), mixed in as
+  // they come. Opens a resting device; nullptr without one.
+  SampleQueue* videoSound();
+  int sampleRate() const { return freq_; }
+
  private:
   static void mix(void* self, Uint8* stream, int bytes);
   // Opens the output device; false (warned) when there is none.
@@ -56,6 +62,7 @@ class SdlAudio final : public AudioSystem {
   std::vector<std::int16_t> click_;
   int freq_ = 0;
   std::array<Voice, 8> voices_{};  // touched by the device thread under its lock
+  SampleQueue video_{48000};       // about a second of a video's sound
   bool paused_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontends/console/console.h"
+#include "frontends/web/page_fetcher.h"
 #include "frontends/web/page_frame.h"
 #include "frontends/web/web_audio.h"
 #include "records/browser_texts.h"
@@ -23,6 +24,9 @@ EM_JS(void, tapsum_page_quit, (), {
 // The page's history and notes follow the scene (history.js, update_note.js).
 EM_JS(void, tapsum_page_scene, (const char* path), {
   if (window.tapsumPage) window.tapsumPage.scene(UTF8ToString(path));
+});
+EM_JS(void, tapsum_page_answered, (int id, int status, const char* body, const char* error), {
+  if (window.tapsumFetch) window.tapsumFetch.answered(id, status, UTF8ToString(body), UTF8ToString(error));
 });
 EM_JS(void, tapsum_page_fatal, (const char* text), {
   if (window.tapsumPage) window.tapsumPage.fatal(UTF8ToString(text));
@@ -49,6 +53,7 @@ struct Page {
   std::unique_ptr<GameSession> session;
   std::unique_ptr<Console> console;
   std::unique_ptr<PageFrame> frame;
+  PageFetcher fetcher;
   double lastMs = -1;
   bool stopped = false;
   std::string sceneShown;  // the scene the page was last told of
@@ -90,6 +95,7 @@ EM_BOOL onAnimationFrame(double timeMs, void*) {
   if (!checkRunning()) return EM_FALSE;
   double seconds = page->lastMs < 0 ? 0 : std::clamp((timeMs - page->lastMs) / 1000.0, 0.0, kLongestFrame);
   page->lastMs = timeMs;
+  page->fetcher.deliver();
   page->session->step(seconds);
   if (!checkRunning()) return EM_FALSE;
   reportScene();
@@ -135,6 +141,35 @@ EMSCRIPTEN_KEEPALIVE int tapsum_key(int key) {
   if (!page || !page->frame || page->stopped) return 0;
   page->frame->key(static_cast<game::PageFrame::Key>(key));
   return 1;
+}
+
+// The page's <video> or <img> could not show a creative.
+EMSCRIPTEN_KEEPALIVE void tapsum_media_failed(const char* uri, const char* why) {
+  using game::page;
+  if (page && page->frame) page->frame->mediaFailed(uri, why);
+}
+
+// For the page's tests: a creative over every frame at the canvas rect
+// X Y W H (an empty `uri` takes it away), and a fetch through the page's
+// fetcher whose answer reaches the page's tapsumFetch.answered(id, ...).
+EMSCRIPTEN_KEEPALIVE void tapsum_test_media(const char* uri, const char* type, float x, float y, float w, float h,
+                                            int muted) {
+  using game::page;
+  if (!page || !page->frame) return;
+  page->frame->setTestMedia(uri, type, {x, y, w, h}, muted != 0);
+  if (!page->stopped) page->frame->draw();
+}
+
+EMSCRIPTEN_KEEPALIVE void tapsum_test_fetch(int id, const char* url, int maxBytes) {
+  using game::page;
+  if (!page) return;
+  page->fetcher.get(url, 10, static_cast<std::size_t>(maxBytes), [id](game::Result<game::HttpAnswer> answer) {
+    if (answer) {
+      tapsum_page_answered(id, answer->status, answer->body.c_str(), "");
+    } else {
+      tapsum_page_answered(id, 0, "", answer.error().c_str());
+    }
+  });
 }
 
 // The current scene, the text of every shown text element, where the

@@ -43,6 +43,7 @@
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, W, H);
     var background = tapsumRender(ctx, ops, text);
+    tapsumAdvertMedia.show(canvas, W, H, ops, text);
     if (background) document.body.style.background = background;
   }
 
@@ -173,6 +174,15 @@
     firstFrameMs: function () { return firstFrameMs; },
     audioPaused: function () { return audioPaused; },
     sounded: function () { return sounded; },
+    // An ad server's creative over every frame, and a fetch through the
+    // game's fetcher: what adverts from an ad server use, before one sends them.
+    showMedia: function (uri, type, rect, muted) {
+      if (!running) return;
+      tapsumFetch.withTexts([uri, type], function (u, t) {
+        Module._tapsum_test_media(u, t, rect[0], rect[1], rect[2], rect[3], muted ? 1 : 0);
+      });
+    },
+    fetch: function (url, maxBytes) { return tapsumFetch.test(url, maxBytes); },
   };
 
   window.Module = {
