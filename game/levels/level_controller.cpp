@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/levels/continue_control.h"
+#include "platform/audio.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
@@ -138,6 +139,10 @@ void LevelController::start() {
     }
     buton_[static_cast<std::size_t>(k)] = text;
   }
+  for (int s = 0; s < board_.slots; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    slotButton_[i] = engine().find(buttonPath(board_.slotElement[i]));
+  }
   rastgelesayi();
 }
 
@@ -173,7 +178,10 @@ void LevelController::update() {
   }
   const std::int32_t result = evaluate(board_.expression, slots);
   element(board_.resultElement).setInt(result);
-  if (result == target()) {
+  const bool matched = result == target();
+  if (matched && matched_ == false) engine().audio().play(clips::kMatch);
+  matched_ = matched;
+  if (matched) {
     dogruanim->setSpeed(1);
     yanlis->setFill(0);
     engine().invokeLater(*this, kContinueCall, 1.5);
@@ -183,7 +191,10 @@ void LevelController::update() {
 void LevelController::pick(int index) {
   const PickHandler& pick = board_.picks[static_cast<std::size_t>(index)];
   // The button's text, not the drawn value: what the player sees is copied.
-  element(board_.slotElement[static_cast<std::size_t>(pick.slot)]).setText(element(pick.element).text());
+  const auto slot = static_cast<std::size_t>(pick.slot);
+  element(board_.slotElement[slot]).setText(element(pick.element).text());
+  engine().audio().play(clips::kPick);
+  if (slotButton_[slot]) engine().flash(*slotButton_[slot], kPickFlashSeconds);
 }
 
 void LevelController::fillSlots(int firstSlot, int lastSlot) {
