@@ -21,6 +21,8 @@ constexpr float kWaitingShade = 0.35f;
 // as strong as the flash is.
 constexpr float kHighlightLighten = 0.45f;
 constexpr float kHighlightWidth = 4;
+// A placeholder is drawn faint, so it reads as "nothing here yet".
+constexpr float kPlaceholderAlpha = 0.5f;
 
 // Clamped first, so never negative: adding a half and truncating rounds.
 std::uint8_t channel(float v) {
@@ -93,13 +95,16 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
     out.add(ring);
   }
   const TextPart* text = object.textPart();
-  const std::string_view shownText = wait ? wait->label : text ? text->text() : std::string_view{};
+  std::string_view shownText = wait ? wait->label : text ? text->text() : std::string_view{};
+  const ObjectDef& def = object.def();
+  const bool placeholder = !wait && text && def.placeholder && shownText == *def.text;
+  if (placeholder) shownText = *def.placeholder;
   if (!shownText.empty()) {
     DrawCommand t;
     t.kind = DrawCommand::Kind::Text;
     t.rect = r;
     t.text = shownText;
-    t.color = tinted(look.textColor, 0, alpha);
+    t.color = tinted(look.textColor, 0, alpha * (placeholder ? kPlaceholderAlpha : 1));
     t.size = look.textSize * p.scale;
     t.align = look.align;
     t.bold = look.bold;

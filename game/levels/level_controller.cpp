@@ -36,6 +36,11 @@ constexpr std::string_view kVideoObject = "VideoReklam";
 constexpr std::string_view kVideoComponent = "Videoreklam";
 constexpr std::string_view kHint1Call = "ipucu1";
 constexpr std::string_view kHint2Call = "ipucu3";
+// The mark beside the target says what it means in a symbol and a word, so
+// the state never rests on its colour alone.
+constexpr std::string_view kStatePath = "Canvas/Wrong/State";
+constexpr std::string_view kNotYetText = "\u2717\nnot yet";
+constexpr std::string_view kSolvedText = "\u2713\nsolved";
 constexpr Wait kVideoLoading{.label = "Video hint: loading...", .reason = "the hint's video is still loading"};
 
 // One handler table per board: its pick handlers, then the hints and the
@@ -143,6 +148,8 @@ void LevelController::start() {
     auto i = static_cast<std::size_t>(s);
     slotButton_[i] = engine().find(buttonPath(board_.slotElement[i]));
   }
+  GameObject* state = engine().find(kStatePath);
+  stateText_ = state ? state->text() : nullptr;
   rastgelesayi();
 }
 
@@ -180,6 +187,7 @@ void LevelController::update() {
   element(board_.resultElement).setInt(result);
   const bool matched = result == target();
   if (matched && matched_ == false) engine().audio().play(clips::kMatch);
+  if (stateText_ && matched_ != matched) stateText_->setText(matched ? kSolvedText : kNotYetText);
   matched_ = matched;
   if (matched) {
     dogruanim->setSpeed(1);
