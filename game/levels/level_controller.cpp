@@ -39,8 +39,8 @@ constexpr std::string_view kHint2Call = "ipucu3";
 // The mark beside the target says what it means in a symbol and a word, so
 // the state never rests on its colour alone.
 constexpr std::string_view kStatePath = "Canvas/Wrong/State";
-constexpr std::string_view kNotYetText = "\u2717\nnot yet";
-constexpr std::string_view kSolvedText = "\u2713\nsolved";
+constexpr std::string_view kNotYetText = "\u2717 not yet";
+constexpr std::string_view kSolvedText = "\u2713 solved";
 constexpr Wait kVideoLoading{.label = "Video hint: loading...", .reason = "the hint's video is still loading"};
 
 // One handler table per board: its pick handlers, then the hints and the

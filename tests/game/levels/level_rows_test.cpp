@@ -280,12 +280,12 @@ TEST_P(LevelRowTest, TheSlotsAndColumnsReadInTheOrderTheEquationShows) {
   }
   // Empty slots count as 0, and every board's equation makes 0 of them.
   const bool solvedAtOnce = text(label(17)) == "0";
-  EXPECT_EQ(text("Canvas/Wrong/State"), solvedAtOnce ? "\u2713\nsolved" : "\u2717\nnot yet");
+  EXPECT_EQ(text("Canvas/Wrong/State"), solvedAtOnce ? "\u2713 solved" : "\u2717 not yet");
   for (int s = 0; s < slotCount(level()); ++s) {
     ASSERT_EQ(tap(button(elementOf(level().operand[static_cast<std::size_t>(s)]))), Runtime::TapResult::Ok);
   }
   frames(1);
-  EXPECT_EQ(text("Canvas/Wrong/State"), "\u2713\nsolved");
+  EXPECT_EQ(text("Canvas/Wrong/State"), "\u2713 solved");
 }
 
 // The extremes of each level's target: its operands at the ends of the
