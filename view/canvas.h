@@ -83,7 +83,10 @@ class Canvas {
 
  private:
   CanvasState state() const {
-    return {.pressed = pressed_, .hovered = hovered_, .focused = focused_, .showFocus = showFocus_,
+    return {.pressed = pressed_,
+            .hovered = hovered_,
+            .focused = focused_,
+            .showFocus = showFocus_,
             .placement = &placement_};
   }
   void refreshIfStale();

@@ -22,10 +22,10 @@ class SceneObject;
 
 // The player's pointer and keyboard as the picture shows them.
 struct CanvasState {
-  std::string_view pressed;  // path of the control held down, if any
-  std::string_view hovered;  // path of the control under the mouse
-  std::string_view focused;  // path of the control with the keyboard focus
-  bool showFocus = false;    // the focus ring shows once the keyboard is used
+  std::string_view pressed;              // path of the control held down, if any
+  std::string_view hovered;              // path of the control under the mouse
+  std::string_view focused;              // path of the control with the keyboard focus
+  bool showFocus = false;                // the focus ring shows once the keyboard is used
   const Placement* placement = nullptr;  // controls dealt to other places, if any
 };
 

@@ -67,7 +67,7 @@ class LevelController final : public ScoreHolder {
   // The slots made the target at the last update; unset before the first,
   // so a board that starts solved plays no match.
   std::optional<bool> matched_;
-  TextElement* stateText_ = nullptr;  // says "solved" or not beside the target, if the scene has it
+  TextElement* stateText_ = nullptr;                    // says "solved" or not beside the target, if the scene has it
   std::vector<std::unique_ptr<TextElement>> standIns_;  // for elements gone by start
 };
 

@@ -90,8 +90,9 @@ TEST(BoardEndToEnd, TheDealMovesTheSolvingCandidatesAndNoDrawnValue) {
     for (std::size_t n = 1; n <= p.candidates.size(); ++n) {
       steps.emplace_back("r" + std::to_string(n), "text " + candidate(elementOf(static_cast<int>(n))));
     }
-    ScriptRun run =
-        runScript({"--data-dir", data.path().string(), "--seed", std::to_string(p.seed), "--scene", p.scene}, steps);
+    ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", std::to_string(p.seed), "--scene",
+                               p.scene},
+                              steps);
     ASSERT_TRUE(run.answeredAll()) << run.errors;
     EXPECT_EQ(run["target"], "ok " + std::to_string(p.target));
     for (std::size_t n = 1; n <= p.candidates.size(); ++n) {
@@ -110,8 +111,8 @@ TEST(BoardEndToEnd, TheDealMovesTheSolvingCandidatesAndNoDrawnValue) {
       TempDir data;
       std::vector<Step> steps = {"frames 1"};
       for (int n : solving) steps.emplace_back("where " + kButton + std::to_string(n));
-      ScriptRun run =
-          runScript({"--data-dir", data.path().string(), "--seed", std::to_string(seed), "--scene", scene}, steps);
+      ScriptRun run = runScript({"--data-dir", data.path().string(), "--seed", std::to_string(seed), "--scene", scene},
+                                steps);
       ASSERT_TRUE(run.answeredAll()) << run.errors;
       std::string all;
       for (int n : solving) {
@@ -153,20 +154,16 @@ TEST(BoardEndToEnd, TheMenuShowsEachTiersScoreAfterASolveAndARelaunch) {
   solve.emplace_back("in the menu", "text Canvas/Hard/Score");
   solve.emplace_back("pref skore");
   solve.emplace_back("quit");
-  ScriptRun first =
-      runScript({"--data-dir", data.path().string(), "--seed", "4", "--scene", "Scenes/HardScene"}, solve);
+  ScriptRun first = runScript({"--data-dir", data.path().string(), "--seed", "4", "--scene", "Scenes/HardScene"},
+                              solve);
   ASSERT_TRUE(first.answeredAll()) << first.errors;
   // Continue counts the solve, and Hard's second level counts its start.
   EXPECT_EQ(first["pref skore"], "ok 2");
   EXPECT_EQ(first["in the menu"], "ok \u2605 2");
 
   ScriptRun relaunch = runScript({"--data-dir", data.path().string(), "--seed", "4"},
-                                 {"frames 3",
-                                  "scene",
-                                  "text Canvas/Easy/Score",
-                                  "text Canvas/Medium/Score",
-                                  "text Canvas/Hard/Score",
-                                  "text Canvas/SoHard/Score"});
+                                 {"frames 3", "scene", "text Canvas/Easy/Score", "text Canvas/Medium/Score",
+                                  "text Canvas/Hard/Score", "text Canvas/SoHard/Score"});
   ASSERT_TRUE(relaunch.answeredAll()) << relaunch.errors;
   expectAnswers(relaunch, {{"scene", "ok Scenes/Menu"},
                            {"text Canvas/Easy/Score", "ok \u2605 0"},

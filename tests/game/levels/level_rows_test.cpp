@@ -237,8 +237,8 @@ TEST_P(LevelRowTest, EveryCandidateButtonFeedsTheSlotItsColumnNames) {
     // The label of the column it sits in names the letter its slot shows.
     const std::optional<std::string>& letter = runtime_->scene().object(label(slotElement(into)))->def().placeholder;
     ASSERT_TRUE(letter) << "slot " << into << " shows no letter while empty";
-    const SceneObject* heading =
-        columnOver(*runtime_->scene().object(button(elementOf(n)))->def().rect, runtime_->scene());
+    const SceneObject* heading = columnOver(*runtime_->scene().object(button(elementOf(n)))->def().rect,
+                                            runtime_->scene());
     ASSERT_NE(heading, nullptr) << "r" << n << " sits under no column label";
     EXPECT_EQ(heading->textPart()->text(), "to " + *letter) << "r" << n;
   }
