@@ -89,7 +89,9 @@ TEST_F(PickFeedbackTest, EachCandidateIsDrawnWhereItsTapsLand) {
     SCOPED_TRACE(seed);
     close();
     placementSeed = seed;
+    random.calls.clear();
     openEasy();
+    EXPECT_EQ(random.calls.size(), 12u) << "the game's stream gives the twelve candidates and nothing for places";
     int moved = 0;
     for (int n = 1; n <= 12; ++n) {
       const std::string path = "Canvas/Panel/Button" + std::to_string(n);
