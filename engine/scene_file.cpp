@@ -208,6 +208,11 @@ ObjectDef readObject(const std::string& file, const json& value, std::size_t ind
     if (!text->is_string()) named.error("\"text\" must be a text");
     def.text = text->get<std::string>();
   }
+  if (const json* placeholder = named.take("placeholder")) {
+    if (!placeholder->is_string()) named.error("\"placeholder\" must be a text");
+    if (!def.text) named.error("\"placeholder\" needs a \"text\" to stand in for");
+    def.placeholder = placeholder->get<std::string>();
+  }
   if (const json* image = named.take("image")) {
     ObjectReader ir(file, *image, where + ": image");
     def.fill = ir.number("fill", 0, 1).value_or(1.0f);

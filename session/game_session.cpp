@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/adverts/advert_components.h"
+#include "game/levels/board.h"
 #include "game/levels/continue_control.h"
 #include "game/levels/level_controller.h"
 #include "game/shell/back_control.h"
@@ -42,6 +43,9 @@ std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warn
   return std::make_unique<RecordsStore>(std::move(storage), records::kAll, warnings);
 }
 
+// Added to the seed for the view's stream, so it never equals the game's.
+constexpr std::uint64_t kPlacementStream = 0x9e3779b97f4a7c15ULL;
+
 std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device) {
   return device ? std::move(device) : std::make_unique<SilentAudio>();
 }
@@ -66,8 +70,10 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       warnings_(warnings),
       settings_(services.settings ? std::move(*services.settings) : readSettings(options, settingsProblem_)),
       records_(openRecords(options, warnings, services)),
-      seeded_(options.seed ? *options.seed : PcgRandom::entropySeed()),
+      seed_(options.seed ? *options.seed : PcgRandom::entropySeed()),
+      seeded_(seed_),
       random_(services.random ? *services.random : seeded_),
+      placementRandom_(seed_, seed_ + kPlacementStream),
       audio_(deviceOrSilence(std::move(services.audioDevice))),
       catalogue_(options.scenesDir),
       ownAdverts_(services.houseAds ? nullptr : std::make_unique<HouseAds>(settings_.houseAds)),
@@ -76,6 +82,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
               Runtime::Services{*records_, random_, audio_, warnings_, services.ads ? services.ads : &adverts_,
                                 &settings_.game}),
       canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler)) {
+  canvas_.setTradingGroups(candidateColumns());
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);
 }
@@ -97,8 +104,15 @@ Result<void> GameSession::check() {
 Result<void> GameSession::openFirstScene() {
   std::string first = options_.scene ? *options_.scene : std::string(scenes::kStart);
   if (Result<void> opened = engine_.open(first); !opened) return opened;
+  dealIfNewScene();
   canvas_.invalidate();
   return {};
+}
+
+void GameSession::dealIfNewScene() {
+  if (!engine_.hasScene() || engine_.scenesOpened() == dealtScene_) return;
+  dealtScene_ = engine_.scenesOpened();
+  canvas_.deal(engine_.scene(), placementRandom_);
 }
 
 void GameSession::step(double seconds) {
@@ -106,6 +120,7 @@ void GameSession::step(double seconds) {
   adverts_.tick(seconds);  // the network's events, on the main thread between frames
   engine_.frame(seconds);
   saveIfChanged();
+  dealIfNewScene();
   canvas_.invalidate();
 }
 
@@ -115,6 +130,7 @@ Runtime::TapResult GameSession::tap(std::string_view path) {
   // What the tap wrote, or the start of the scene it came to, is saved now
   // rather than a frame later.
   saveIfChanged();
+  dealIfNewScene();
   canvas_.invalidate();
   return result;
 }

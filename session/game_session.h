@@ -84,7 +84,10 @@ class GameSession {
   Scene* scene() { return engine_.hasScene() ? &engine_.scene() : nullptr; }
 
   // The picture and the pointer and keys, as a frontend draws and feeds them.
-  Canvas& canvas() { return canvas_; }
+  Canvas& canvas() {
+    dealIfNewScene();
+    return canvas_;
+  }
 
   // Saves the records if they changed; false when the save failed (warned).
   bool saveIfChanged() { return records_->saveIfDirty(); }
@@ -94,8 +97,12 @@ class GameSession {
   // A record as text, or nullopt without one.
   std::optional<std::string> record(std::string_view key) const { return records_->describe(key); }
   bool soundPaused() const { return audio_.paused(); }
-  // Clips the game has started so far, paused or not, on any device.
+  // Clips the game has started so far, paused or not, on any device: all
+  // of them, or those of one name.
   std::uint64_t clipsStarted() const { return audio_.started(); }
+  CountedAudio::Count clipCount(std::string_view clip) const { return audio_.count(clip); }
+  // Flashes hold still in place of fading (less motion on screen).
+  void setSteadyFlashes(bool steady) { engine_.setSteadyFlashes(steady); }
 
   struct AdvertStatus {
     HouseAds::State banner, video;
@@ -124,13 +131,21 @@ class GameSession {
     GameSession& session_;
   };
 
+  // Deals the board's places once for each scene opened.
+  void dealIfNewScene();
+
   Options options_;
   Warnings& warnings_;
   std::optional<std::string> settingsProblem_;  // reported by check(), after the scenes
   SettingsFile settings_;
   std::unique_ptr<RecordsStore> records_;
+  std::uint64_t seed_;
   PcgRandom seeded_;
   RandomSource& random_;
+  // The view's own stream of the same seed: where candidates are drawn
+  // never touches what the game draws.
+  PcgRandom placementRandom_;
+  std::uint64_t dealtScene_ = 0;  // the engine's count of scenes opened, at the last deal
   CountedAudio audio_;
   SceneCatalogue catalogue_;
   ComponentRegistry registry_;

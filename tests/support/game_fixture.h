@@ -71,6 +71,7 @@ class GameFixture : public ::testing::Test {
     Options options;
     options.scenesDir = scenesDir_.string();
     options.dataDir = (dir_ / "data").string();
+    options.seed = placementSeed;  // the game draws from `random`; this deals the board's places
     GameSession::Services services;
     services.random = &random;
     services.houseAds = houseAds_.get();
@@ -116,6 +117,7 @@ class GameFixture : public ::testing::Test {
   TempDir dir_;
   std::filesystem::path scenesDir_ = TAPSUM_SCENES_DIR;
   ScriptedRandom random;
+  std::uint64_t placementSeed = 1;
   // The records', the engine's and the game's warnings.
   CollectedWarnings collected_;
   std::vector<std::string>& warnings = collected_.lines;

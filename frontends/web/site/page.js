@@ -69,25 +69,36 @@
     }
     if (!audioPaused && audio.state === 'suspended') audio.resume();
   }
-  var sounded = 0;  // clicks handed to Web Audio, for tests
-  function playClip(clip) {
-    if (!audioPaused) tapsumVibrate(clip);
-    // A context still waking from the tap that made it plays the click once
+  var sounded = 0;  // clips handed to Web Audio, for tests
+  var soundedByName = {};
+  // Each clip as notes: [start s, length s, from Hz, to Hz, gain, wave].
+  var CLIPS = {
+    click: [[0, 0.06, 1800, 600, 0.3, 'triangle']],  // a short falling tone
+    pick: [[0, 0.07, 660, 990, 0.22, 'sine']],  // a soft rising blip
+    match: [[0, 0.18, 784, 784, 0.2, 'sine'], [0.09, 0.32, 1175, 1175, 0.18, 'sine']]  // two notes a fifth apart
+  };
+  function playClip(name) {
+    if (!audioPaused) tapsumVibrate(name);
+    // A context still waking from the tap that made it plays the clip once
     // it runs, so the first tap is heard too.
     if (audioPaused || !audio || audio.state === 'closed') return;
-    // A short falling tone: the click.
-    var t = audio.currentTime;
-    var osc = audio.createOscillator();
-    var gain = audio.createGain();
-    osc.type = 'triangle';
-    osc.frequency.setValueAtTime(1800, t);
-    osc.frequency.exponentialRampToValueAtTime(600, t + 0.05);
-    gain.gain.setValueAtTime(0.3, t);
-    gain.gain.exponentialRampToValueAtTime(0.001, t + 0.06);
-    osc.connect(gain).connect(audio.destination);
-    osc.start(t);
-    osc.stop(t + 0.07);
+    var notes = CLIPS[name] || CLIPS.click;
+    var t0 = audio.currentTime;
+    notes.forEach(function (n) {
+      var t = t0 + n[0];
+      var osc = audio.createOscillator();
+      var gain = audio.createGain();
+      osc.type = n[5];
+      osc.frequency.setValueAtTime(n[2], t);
+      if (n[3] !== n[2]) osc.frequency.exponentialRampToValueAtTime(n[3], t + n[1] * 0.8);
+      gain.gain.setValueAtTime(n[4], t);
+      gain.gain.exponentialRampToValueAtTime(0.001, t + n[1]);
+      osc.connect(gain).connect(audio.destination);
+      osc.start(t);
+      osc.stop(t + n[1] + 0.01);
+    });
     sounded++;
+    soundedByName[name] = (soundedByName[name] || 0) + 1;
   }
   function pauseAudio(paused) {
     audioPaused = paused;
@@ -183,6 +194,7 @@
       });
     },
     fetch: function (url, maxBytes) { return tapsumFetch.test(url, maxBytes); },
+    soundedByName: function () { return Object.assign({}, soundedByName); },
   };
 
   window.Module = {

@@ -292,6 +292,19 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.deepEqual(errors, []);
   });
 
+  test('each pick and the match sound in Web Audio', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await skipSplash(page);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    await solve(page);
+    const heard = await page.evaluate(() => window.tapsum.soundedByName());
+    assert.equal(heard.click, 1, 'the tap on Easy');
+    assert.equal(heard.pick, 4, 'one sound a pick');
+    assert.equal(heard.match, 1, 'one for the match');
+    assert.deepEqual(errors, []);
+  });
+
   test('Quit stops the game and offers to start again', async (t) => {
     const { page, errors } = await openPhone(t);
     await skipSplash(page);
