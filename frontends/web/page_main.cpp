@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontends/console/console.h"
+#include "frontends/web/compiled_scenes.h"
 #include "frontends/web/page_frame.h"
 #include "frontends/web/web_audio.h"
 #include "records/browser_texts.h"
@@ -160,11 +161,11 @@ int main(int argc, char** argv) {
   using namespace game;
   page = new Page();
   Options options;
-  options.scenesDir = "/scenes";
   // The icon maker (frontends/web/site/icon.html) has the game draw its icon scene.
   bool icon = argc > 1 && std::string_view(argv[1]) == "--icon";
   if (icon) options.scene = std::string(kIconScene);
   GameSession::Services services;
+  services.scenes = std::make_unique<MemorySceneSource>(compiledScenes());
   services.audioDevice = std::make_unique<WebAudio>();
   services.recordsStorage = std::make_unique<LocalStorage>(page->storage, "tapsum.prefs");
   auto started = GameSession::start(options, page->warnings, std::move(services));
