@@ -24,7 +24,7 @@ void putColor(float* at, const Color& c) {
 
 }  // namespace
 
-void PageFrame::draw() {
+bool PageFrame::draw() {
   const DrawList& list = canvas_.draw();
   ops_.assign(list.commands().size() * kStride, 0.0f);
   text_.clear();
@@ -52,7 +52,12 @@ void PageFrame::draw() {
     }
     op += kStride;
   }
+  if (painted_ && ops_ == paintedOps_ && text_ == paintedText_) return false;
   tapsum_page_paint(ops_.data(), static_cast<int>(ops_.size()), text_.data(), static_cast<int>(text_.size()));
+  ops_.swap(paintedOps_);
+  text_.swap(paintedText_);
+  painted_ = true;
+  return true;
 }
 
 void PageFrame::pointer(Pointer kind, float x, float y) {

@@ -158,7 +158,45 @@
     try { return Module.UTF8ToString(fn(ptr)); } finally { Module._free(ptr); }
   }
 
-  window.tapsumPage = { paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit };
+  // While nothing can change the game stops its frame loop (page_main.cpp);
+  // its timer, an input or the page shown again wakes it. A hidden page
+  // gets no frames: its time asleep hidden is counted apart.
+  var sleeping = false;
+  var sleepTimer = null;
+  var hiddenAt = null, hiddenMs = 0;
+  function sleep(seconds) {
+    sleeping = true;
+    hiddenMs = 0;
+    hiddenAt = document.hidden ? performance.now() : null;
+    if (seconds >= 0) {
+      sleepTimer = setTimeout(function () {
+        sleepTimer = null;
+        if (running && !document.hidden) Module._tapsum_wake();
+      }, seconds * 1000);
+    }
+  }
+  function awake() {
+    sleeping = false;
+    if (sleepTimer !== null) clearTimeout(sleepTimer);
+    sleepTimer = null;
+    if (hiddenAt !== null) hiddenMs += performance.now() - hiddenAt;
+    hiddenAt = null;
+    return hiddenMs;
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (!sleeping) return;
+    if (document.hidden) {
+      hiddenAt = performance.now();
+      return;
+    }
+    if (hiddenAt !== null) hiddenMs += performance.now() - hiddenAt;
+    hiddenAt = null;
+    if (running) Module._tapsum_wake();
+  });
+
+  window.tapsumPage = {
+    paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit, sleep: sleep, awake: awake,
+  };
 
   // For tests and the curious: the headless console's commands, and what
   // the current scene shows.
@@ -169,6 +207,7 @@
     firstFrameMs: function () { return firstFrameMs; },
     audioPaused: function () { return audioPaused; },
     sounded: function () { return sounded; },
+    sleeping: function () { return sleeping; },
   };
 
   window.Module = {
