@@ -2,6 +2,7 @@
 // records in local storage and its sound in Web Audio, stepped by the
 // page's animation frames. The page (frontends/web/page.js) draws and feeds input.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -110,6 +111,13 @@ EM_BOOL onAnimationFrame(double timeMs, void*) {
   page->sleepFor = due ? std::optional(*due - kFrame) : std::nullopt;
   tapsum_page_sleep(page->sleepFor.value_or(-1));
   return EM_FALSE;
+}
+
+// The launch check of every scene and the settings, run after the first
+// frame.
+void checkScenes(void*) {
+  if (page->stopped) return;
+  if (Result<void> checked = page->session->check(); !checked) stop(checked.error());
 }
 
 // Before any input and on the page's timer: the game time the sleep took
@@ -229,18 +237,29 @@ int main(int argc, char** argv) {
   services.scenes = std::make_unique<MemorySceneSource>(compiledScenes());
   services.audioDevice = std::make_unique<WebAudio>();
   services.recordsStorage = std::make_unique<LocalStorage>(page->storage, "tapsum.prefs");
-  auto started = GameSession::start(options, page->warnings, std::move(services));
-  if (!started) {
-    stop(started.error());
-    return 0;
-  }
-  page->session = std::move(*started);
-  page->console = std::make_unique<Console>(*page->session);
-  page->frame = std::make_unique<PageFrame>(page->session->canvas());
   if (icon) {
+    auto started = GameSession::start(options, page->warnings, std::move(services));
+    if (!started) {
+      stop(started.error());
+      return 0;
+    }
+    page->session = std::move(*started);
+    page->frame = std::make_unique<PageFrame>(page->session->canvas());
     page->frame->draw();
     return 0;
   }
-  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  // The first scene opens before the others are checked, so its frame shows
+  // at once; the check follows it, and a broken scene or setting stops the
+  // game then with the message the desktop gives before its first frame.
+  page->session = std::make_unique<GameSession>(options, page->warnings, std::move(services));
+  if (Result<void> opened = page->session->openFirstScene(); !opened) {
+    stop(opened.error());
+    return 0;
+  }
+  page->console = std::make_unique<Console>(*page->session);
+  page->frame = std::make_unique<PageFrame>(page->session->canvas());
+  if (onAnimationFrame(emscripten_get_now(), nullptr))
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  emscripten_set_timeout(checkScenes, 0, nullptr);
   return 0;
 }

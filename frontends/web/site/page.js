@@ -31,7 +31,23 @@
     var dpr = window.devicePixelRatio || 1;
     canvas.width = Math.round(cssW * dpr);
     canvas.height = Math.round(cssH * dpr);
-    if (lastFrame) draw(lastFrame.ops, lastFrame.text);
+    if (lastFrame) draw(lastFrame.ops, lastFrame.text); else drawLoading();
+  }
+
+  // Until the game's first frame (a while on a slow network) the canvas
+  // shows the menu's background and title, where the menu draws them.
+  var LOADING = { background: '#1d2b44', title: 'TapSum', color: '#f2b134', font: 'bold 56px "DejaVu Sans", sans-serif' };
+  function drawLoading() {
+    var s = canvas.width / W;
+    ctx.setTransform(s, 0, 0, s, 0, 0);
+    ctx.fillStyle = LOADING.background;
+    ctx.fillRect(0, 0, W, H);
+    ctx.fillStyle = LOADING.color;
+    ctx.font = LOADING.font;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(LOADING.title, W / 2, 100);
+    if (phone) document.body.style.background = LOADING.background;
   }
   window.addEventListener('resize', layout);
 
