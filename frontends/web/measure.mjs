@@ -36,6 +36,10 @@ const SLOW_GOAL_MS = 2500;
 const SLOW_VISITS = 5;
 const IDLE_SECONDS = 10;
 const IDLE_GOAL = 0.99;
+// The candidates that solve the tutorial as it draws them (as the page's
+// tests have them), and the level after it.
+const TUTORIAL = [3, 6, 8, 12];
+const LEVEL = 'Scenes/EasyScene';
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const spread = (xs) => `min ${Math.min(...xs).toFixed(0)}, max ${Math.max(...xs).toFixed(0)}, ${xs.length} visits`;
@@ -112,9 +116,17 @@ try {
     then: async (page, cdp) => {
       await page.waitForTimeout(1000);  // the page settles after its first frame
       idle.menu = await idleShare(page, cdp);
-      await page.evaluate(() => window.tapsum.command('tap Canvas/Easy'));
-      await page.waitForFunction(() => window.tapsum.state().scene === 'Scenes/animasyon');
-      await page.waitForTimeout(1000);
+      // Through the tutorial into the first Easy level, unsolved.
+      const command = (line) => page.evaluate((l) => window.tapsum.command(l), line);
+      const steps = ['tap Canvas/Easy', ...TUTORIAL.map((n) => `tap Canvas/Panel/Button${n}`), 'wait 3',
+                     'tap Canvas/ContinuePanel/Continue', 'frames 1'];
+      for (const line of steps) {
+        const answer = await command(line);
+        if (!answer.startsWith('ok')) throw new Error(`${line}: ${answer}`);
+      }
+      const scene = await page.evaluate(() => window.tapsum.state().scene);
+      if (scene !== LEVEL) throw new Error(`the tutorial led to ${scene}, not ${LEVEL}`);
+      await page.waitForTimeout(2000);  // the banner's answer comes in the first second
       idle.level = await idleShare(page, cdp);
     },
   });
@@ -147,6 +159,6 @@ console.log(`  the floor page: median ${floorMs.toFixed(0)} ms (${spread(floorTi
 console.log(`  on a phone's network (1.6 Mbit/s, 150 ms round trips, CPU ${SLOW_CPU}x slower): median ${slowMs.toFixed(0)} ms` +
             ` (${spread(slowTimes)})  goal <= ${SLOW_GOAL_MS} ms  ${mark(goals.slow)}`);
 if (slowPaints.length) console.log(`    first paint of the menu's background and title there: median ${median(slowPaints).toFixed(0)} ms`);
-console.log(`main thread idle over ${IDLE_SECONDS} s: at the menu ${(idle.menu * 100).toFixed(1)}%,` +
-            ` in an unsolved level ${(idle.level * 100).toFixed(1)}%  goal >= ${IDLE_GOAL * 100}%  ${mark(goals.idle)}`);
+console.log(`main thread idle over ${IDLE_SECONDS} s: at the menu ${(idle.menu * 100).toFixed(2)}%,` +
+            ` in an unsolved level ${(idle.level * 100).toFixed(2)}%  goal >= ${IDLE_GOAL * 100}%  ${mark(goals.idle)}`);
 process.exit(Object.values(goals).every(Boolean) ? 0 : 1);
