@@ -23,7 +23,9 @@ import { serve } from './serve.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2] || join(here, '..', '..', 'build', 'web', 'site');
 const floor = process.argv[3] || join(site, '..', 'floor');
-const FIRST_LOAD = ['index.html', 'page.js', 'render.js', 'tapsum.js', 'tapsum.wasm'];
+// The page, every script it names and the game's WebAssembly.
+const scripts = [...(await readFile(join(site, 'index.html'), 'utf8')).matchAll(/<script src="([^"]+)"/g)].map((m) => m[1]);
+const FIRST_LOAD = ['index.html', ...scripts, 'tapsum.wasm'];
 const WEIGHT_GOAL = 300 * 1024;
 const FIRST_FRAME_GOAL_MS = 300;
 const FLOOR_RATIO_GOAL = 1.2;
@@ -51,7 +53,7 @@ for (const file of FIRST_LOAD) {
   const bytes = await readFile(join(site, file));
   raw += bytes.length;
   gzipped += gzipSync(bytes, { level: 9 }).length;
-  rows.push(`  ${file.padEnd(12)} ${String(bytes.length).padStart(8)} B`);
+  rows.push(`  ${file.padEnd(14)} ${String(bytes.length).padStart(8)} B`);
 }
 
 // One fresh visit: milliseconds from navigation to the first painted frame
@@ -150,7 +152,7 @@ const goals = {
 const mark = (ok) => (ok ? 'ok' : 'MISSED');
 console.log('page weight (first load):');
 for (const row of rows) console.log(row);
-console.log(`  total        ${String(raw).padStart(8)} B (${(raw / 1024).toFixed(0)} KiB, gzipped ${(gzipped / 1024).toFixed(0)} KiB)` +
+console.log(`  total          ${String(raw).padStart(8)} B (${(raw / 1024).toFixed(0)} KiB, gzipped ${(gzipped / 1024).toFixed(0)} KiB)` +
             `  goal <= ${WEIGHT_GOAL / 1024} KiB  ${mark(goals.weight)}`);
 console.log(`navigation to first menu frame: median ${ms.toFixed(0)} ms (${spread(times)})` +
             `  goal <= ${FIRST_FRAME_GOAL_MS} ms  ${mark(goals.time)}`);
