@@ -6,6 +6,7 @@
 // boards repeat each other at length.
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 // Every file below `dir`, named from `root` with '/'; hidden files (an
 // editor's leftovers) stay behind.
@@ -93,7 +94,7 @@ export function pack(input) {
 }
 
 // The same unpacking as compiled_scenes.cpp, to check the packing here.
-function unpack(packed) {
+export function unpack(packed) {
   const out = [];
   for (let i = 0; i < packed.length;) {
     const c = packed[i++];
@@ -126,30 +127,31 @@ function literal(bytes) {
   return out + '"';
 }
 
-const [root, out] = process.argv.slice(2);
-if (!root || !out) {
-  console.error('usage: node frontends/web/compile_scenes.mjs SCENES_DIR OUT.h');
-  process.exit(2);
-}
-const names = filesUnder(root);
-if (names.length === 0) throw new Error(`no files in ${root}`);
-const texts = [];
-let offset = 0;
-const rows = names.map((name) => {
-  let bytes = readFileSync(join(root, name));
-  if (name.endsWith('.json')) bytes = Buffer.from(minifyJson(bytes.toString('utf8')), 'utf8');
-  texts.push(bytes);
-  const row = `    {${literal(Buffer.from(name))}, ${offset}, ${bytes.length}},`;
-  offset += bytes.length;
-  return row;
-});
-const all = Buffer.concat(texts);
-const packed = pack(all);
-if (!unpack(packed).equals(all)) throw new Error('the packed scenes do not unpack to the scenes');
-// Lines of a few hundred bytes keep the header readable in an editor.
-const lines = [];
-for (let i = 0; i < packed.length; i += 160) lines.push(`    ${literal(packed.subarray(i, i + 160))}`);
-writeFileSync(out, `// Made by frontends/web/compile_scenes.mjs from the scenes folder; not to edit.
+// The header for the files under `root`, written to `out`.
+function main([root, out]) {
+  if (!root || !out) {
+    console.error('usage: node frontends/web/compile_scenes.mjs SCENES_DIR OUT.h');
+    process.exit(2);
+  }
+  const names = filesUnder(root);
+  if (names.length === 0) throw new Error(`no files in ${root}`);
+  const texts = [];
+  let offset = 0;
+  const rows = names.map((name) => {
+    let bytes = readFileSync(join(root, name));
+    if (name.endsWith('.json')) bytes = Buffer.from(minifyJson(bytes.toString('utf8')), 'utf8');
+    texts.push(bytes);
+    const row = `    {${literal(Buffer.from(name))}, ${offset}, ${bytes.length}},`;
+    offset += bytes.length;
+    return row;
+  });
+  const all = Buffer.concat(texts);
+  const packed = pack(all);
+  if (!unpack(packed).equals(all)) throw new Error('the packed scenes do not unpack to the scenes');
+  // Lines of a few hundred bytes keep the header readable in an editor.
+  const lines = [];
+  for (let i = 0; i < packed.length; i += 160) lines.push(`    ${literal(packed.subarray(i, i + 160))}`);
+  writeFileSync(out, `// Made by frontends/web/compile_scenes.mjs from the scenes folder; not to edit.
 // ${texts.length} files, ${all.length} bytes of text packed into ${packed.length}.
 #pragma once
 #include <cstddef>
@@ -175,3 +177,8 @@ ${lines.join('\n')};
 
 }  // namespace game::packed_scenes
 `);
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  main(process.argv.slice(2));
+}
