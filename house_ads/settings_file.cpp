@@ -1,11 +1,10 @@
 #include "house_ads/settings_file.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/folder_scene_source.h"
 #include "house_ads/ad_unit_id.h"
+#include "platform/numbers.h"
 #include "platform/text_position.h"
 
 namespace game {
@@ -14,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uintmax_t kMaxSettingsBytes = 64u << 10;
+constexpr std::size_t kMaxSettingsBytes = 64u << 10;
 
 Failure problem(const std::string& file, const std::string& what) { return fail(file + ": " + what); }
 
@@ -34,9 +33,8 @@ Result<double> seconds(const json& block, const char* key, double low, double hi
   auto it = block.find(key);
   if (it == block.end()) return fallback;
   if (!it->is_number() || !(it->get<double>() >= low && it->get<double>() <= high)) {
-    std::ostringstream os;
-    os << "setting \"houseAds." << key << "\" must be a number of seconds from " << low << " to " << high;
-    return problem(file, os.str());
+    return problem(file, std::string("setting \"houseAds.") + key + "\" must be a number of seconds from " +
+                             formatShort(low) + " to " + formatShort(high));
   }
   return it->get<double>();
 }
@@ -124,18 +122,34 @@ Result<SettingsFile> parseSettings(std::string_view text, const std::string& sho
   return out;
 }
 
+namespace {
+
+Result<SettingsFile> settingsFrom(const SceneFileText& read, const std::string& shown) {
+  switch (read.status) {
+    case SceneFileText::Status::Ok:
+      break;
+    case SceneFileText::Status::Missing:
+      return problem(shown, "no settings file (it holds the ad unit ids)");
+    case SceneFileText::Status::CannotSize:
+      return problem(shown, "cannot read the settings file (" + read.detail + ")");
+    case SceneFileText::Status::TooLarge:
+      return problem(shown, "the settings file is larger than 64 KiB");
+    case SceneFileText::Status::CannotOpen:
+    case SceneFileText::Status::CannotRead:
+      return problem(shown, "cannot read the settings file");
+  }
+  return parseSettings(read.text, shown);
+}
+
+}  // namespace
+
 Result<SettingsFile> readSettingsFile(const std::filesystem::path& file) {
-  const std::string shown = file.string();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return problem(shown, "no settings file (it holds the ad unit ids)");
-  auto size = std::filesystem::file_size(file, ec);
-  if (ec) return problem(shown, "cannot read the settings file (" + ec.message() + ")");
-  if (size > kMaxSettingsBytes) return problem(shown, "the settings file is larger than 64 KiB");
-  std::ifstream in(file, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!in) return problem(shown, "cannot read the settings file");
-  return parseSettings(text, shown);
+  return settingsFrom(readFileText(file, kMaxSettingsBytes), file.string());
+}
+
+Result<SettingsFile> readSettingsFile(const SceneSource& scenes) {
+  constexpr std::string_view kFile = "settings.json";
+  return settingsFrom(scenes.read(kFile, kMaxSettingsBytes), scenes.shown(kFile));
 }
 
 }  // namespace game

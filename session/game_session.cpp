@@ -11,7 +11,7 @@
 #include "game/shell/scene_paths.h"
 #include "game/shell/shell_components.h"
 #include "platform/record_keys.h"
-#include "records/prefs_file.h"
+#include "session/default_services.h"
 #include "session/silent_audio.h"
 
 namespace game {
@@ -21,9 +21,9 @@ namespace {
 // The settings, with the command line's say over the house network. A
 // problem is kept and reported after the scenes are checked: a wrong scenes
 // folder is the thing to name first.
-SettingsFile readSettings(const Options& options, std::optional<std::string>& problem) {
+SettingsFile readSettings(const Options& options, const SceneSource& scenes, std::optional<std::string>& problem) {
   SettingsFile settings;
-  if (Result<SettingsFile> read = readSettingsFile(std::filesystem::path(options.scenesDir) / "settings.json")) {
+  if (Result<SettingsFile> read = readSettingsFile(scenes)) {
     settings = std::move(read).value();
   } else {
     problem = read.error();
@@ -33,13 +33,23 @@ SettingsFile readSettings(const Options& options, std::optional<std::string>& pr
   return settings;
 }
 
+// Where the scenes are read: the services' source, else the options'
+// folder, made here on first use. The settings and then the catalogue ask,
+// in the order the session's members are made.
+SceneSource& scenesOf(const Options& options, GameSession::Services& services) {
+  if (!services.scenes) services.scenes = defaultSceneSource(options);
+  return *services.scenes;
+}
+
+std::unique_ptr<SceneSource> takeScenes(const Options& options, GameSession::Services& services) {
+  scenesOf(options, services);
+  return std::move(services.scenes);
+}
+
 // The player's records: in the store the services name, else in the file.
 std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warnings, GameSession::Services& services) {
   std::unique_ptr<RecordsStorage> storage = std::move(services.recordsStorage);
-  if (!storage) {
-    std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
-    storage = std::make_unique<PrefsFile>(dir / "prefs.json");
-  }
+  if (!storage) storage = defaultRecordsStorage(options);
   return std::make_unique<RecordsStore>(std::move(storage), records::kAll, warnings);
 }
 
@@ -68,14 +78,15 @@ Result<std::unique_ptr<GameSession>> GameSession::start(const Options& options, 
 GameSession::GameSession(const Options& options, Warnings& warnings, Services services)
     : options_(options),
       warnings_(warnings),
-      settings_(services.settings ? std::move(*services.settings) : readSettings(options, settingsProblem_)),
+      settings_(services.settings ? std::move(*services.settings)
+                                  : readSettings(options, scenesOf(options, services), settingsProblem_)),
       records_(openRecords(options, warnings, services)),
       seed_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       seeded_(seed_),
       random_(services.random ? *services.random : seeded_),
       placementRandom_(seed_, seed_ + kPlacementStream),
       audio_(deviceOrSilence(std::move(services.audioDevice))),
-      catalogue_(options.scenesDir),
+      catalogue_(takeScenes(options, services)),
       ownAdverts_(services.houseAds ? nullptr : std::make_unique<HouseAds>(settings_.houseAds)),
       adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
       engine_(catalogue_, registry_,
@@ -93,7 +104,7 @@ Result<void> GameSession::check() {
   // Every scene is checked at launch, so a broken file is reported now with
   // its name rather than when a player reaches it.
   std::vector<std::string> paths = catalogue_.scenePaths();
-  if (paths.empty()) return fail("no scene files in " + catalogue_.dir().string() + "/Scenes");
+  if (paths.empty()) return fail("no scene files in " + catalogue_.source().where() + "/Scenes");
   for (const std::string& path : paths) {
     if (Result<void> checked = engine_.check(path); !checked) return checked;
   }

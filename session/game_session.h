@@ -34,6 +34,9 @@ struct SessionServices {
   // Where the player's records last in place of the file in the data
   // folder (the browser keeps them in local storage).
   std::unique_ptr<RecordsStorage> recordsStorage;
+  // Where the scene files and settings.json are read, in place of the
+  // options' scenes folder (the browser page has them compiled in).
+  std::unique_ptr<SceneSource> scenes;
   RandomSource* random = nullptr;  // none: seeded from the options
   // A house network to run in place of one made from the settings.
   HouseAds* houseAds = nullptr;

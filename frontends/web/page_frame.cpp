@@ -58,7 +58,7 @@ void PageFrame::pack(const DrawCommand& c, float* op) {
   }
 }
 
-void PageFrame::draw() {
+bool PageFrame::draw() {
   const DrawList& list = canvas_.draw();
   const std::size_t count = list.commands().size() + (testMedia_ ? 1 : 0);
   ops_.assign(count * kStride, 0.0f);
@@ -69,7 +69,12 @@ void PageFrame::draw() {
     op += kStride;
   }
   if (testMedia_) pack(testMedia_->command, op);
+  if (painted_ && ops_ == paintedOps_ && text_ == paintedText_) return false;
   tapsum_page_paint(ops_.data(), static_cast<int>(ops_.size()), text_.data(), static_cast<int>(text_.size()));
+  ops_.swap(paintedOps_);
+  text_.swap(paintedText_);
+  painted_ = true;
+  return true;
 }
 
 void PageFrame::setTestMedia(std::string uri, std::string type, Rect rect, bool muted) {

@@ -15,8 +15,9 @@ namespace game {
 class PageFrame {
  public:
   explicit PageFrame(Canvas& canvas) : canvas_(canvas) { ops_.reserve(4096); }
-  // Packs the current draw list and asks the page to paint it.
-  void draw();
+  // Packs the current draw list and asks the page to paint it, unless it is
+  // the picture painted last; says whether it asked.
+  bool draw();
 
   // Codes shared with frontends/web/site/page.js.
   enum class Pointer { Down = 0, Move = 1, Up = 2, Leave = 3 };
@@ -48,6 +49,9 @@ class PageFrame {
   std::optional<TestMedia> testMedia_;
   std::vector<float> ops_;
   std::string text_;
+  std::vector<float> paintedOps_;  // the last picture painted
+  std::string paintedText_;
+  bool painted_ = false;
 };
 
 }  // namespace game

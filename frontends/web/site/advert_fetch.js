@@ -24,6 +24,8 @@ var tapsumFetch = (function () {
     bodies[id] = body;
     withTexts([error], function (why) { Module._tapsum_fetch_done(id, status, body.length, why); });
     delete bodies[id];
+    // A sleeping page hands the answer over at its next frame: wake it.
+    if (Module._tapsum_wake) Module._tapsum_wake();
   }
 
   // GET `url`; the answer (or why there is none: a timeout, a refusal, a

@@ -32,7 +32,22 @@
     canvas.style.height = cssH + 'px';
     canvas.style.left = Math.round((box.left + (box.width - cssW) / 2) * dpr) / dpr + 'px';
     canvas.style.top = Math.round((box.top + (box.height - cssH) / 2) * dpr) / dpr + 'px';
-    if (lastFrame) draw(lastFrame.ops, lastFrame.text);
+    if (lastFrame) draw(lastFrame.ops, lastFrame.text); else drawLoading();
+  }
+
+  // Until the game's first frame (a while on a slow network) the canvas
+  // shows the menu's background and title, where the menu draws them.
+  var LOADING = { background: '#1d2b44', title: 'TapSum', color: '#f2b134', font: 'bold 56px "DejaVu Sans", sans-serif' };
+  function drawLoading() {
+    ctx.setTransform(canvas.width / W, 0, 0, canvas.height / H, 0, 0);
+    ctx.fillStyle = LOADING.background;
+    ctx.fillRect(0, 0, W, H);
+    ctx.fillStyle = LOADING.color;
+    ctx.font = LOADING.font;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(LOADING.title, W / 2, 100);
+    document.body.style.background = LOADING.background;
   }
   window.addEventListener('resize', layout);
 
@@ -174,7 +189,46 @@
   // The scene shown now, for history.js and update_note.js.
   function scene(path) { document.dispatchEvent(new CustomEvent('tapsum-scene', { detail: path })); }
 
-  window.tapsumPage = { paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit, scene: scene };
+  // While nothing can change the game stops its frame loop (page_main.cpp);
+  // its timer, an input or the page shown again wakes it. A hidden page
+  // gets no frames: its time asleep hidden is counted apart.
+  var sleeping = false;
+  var sleepTimer = null;
+  var hiddenAt = null, hiddenMs = 0;
+  function sleep(seconds) {
+    sleeping = true;
+    hiddenMs = 0;
+    hiddenAt = document.hidden ? performance.now() : null;
+    if (seconds >= 0) {
+      sleepTimer = setTimeout(function () {
+        sleepTimer = null;
+        if (running && !document.hidden) Module._tapsum_wake();
+      }, seconds * 1000);
+    }
+  }
+  function awake() {
+    sleeping = false;
+    if (sleepTimer !== null) clearTimeout(sleepTimer);
+    sleepTimer = null;
+    if (hiddenAt !== null) hiddenMs += performance.now() - hiddenAt;
+    hiddenAt = null;
+    return hiddenMs;
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (!sleeping) return;
+    if (document.hidden) {
+      hiddenAt = performance.now();
+      return;
+    }
+    if (hiddenAt !== null) hiddenMs += performance.now() - hiddenAt;
+    hiddenAt = null;
+    if (running) Module._tapsum_wake();
+  });
+
+  window.tapsumPage = {
+    paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit, scene: scene, sleep: sleep,
+    awake: awake,
+  };
 
   // For tests and the curious: the headless console's commands, and what
   // the current scene shows.
@@ -195,6 +249,7 @@
     },
     fetch: function (url, maxBytes) { return tapsumFetch.test(url, maxBytes); },
     soundedByName: function () { return Object.assign({}, soundedByName); },
+    sleeping: function () { return sleeping; },
   };
 
   window.Module = {
