@@ -1,6 +1,8 @@
 #include "session/game_session.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "game/adverts/advert_components.h"
@@ -12,6 +14,10 @@
 #include "platform/record_keys.h"
 #include "records/prefs_file.h"
 #include "session/silent_audio.h"
+#ifndef __EMSCRIPTEN__
+#include "session/vast_ad_server.h"
+#include "vast/curl_fetcher.h"
+#endif
 
 namespace game {
 
@@ -29,6 +35,13 @@ SettingsFile readSettings(const Options& options, std::optional<std::string>& pr
   }
   if (options.ads) settings.houseAds.fill = *parseAdFill(*options.ads);
   if (options.adLatency) settings.houseAds.latency = *options.adLatency;
+  if (options.adTags) {
+    if (Result<AdTags> tags = readAdTagsFile(*options.adTags)) {
+      settings.adTags = std::move(tags).value();
+    } else if (!problem) {
+      problem = tags.error();
+    }
+  }
   return settings;
 }
 
@@ -44,6 +57,26 @@ std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warn
 
 std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device) {
   return device ? std::move(device) : std::make_unique<SilentAudio>();
+}
+
+// The ad server of the units with an ad tag, or null when none has one.
+std::unique_ptr<AdServer> adServerFor(const AdTags& tags, GameSession::Services& services,
+                                      std::unique_ptr<Fetcher>& ownFetcher, UrlOpener& kept) {
+  if (!tags.any()) return nullptr;
+  UrlOpener& opener = services.urlOpener ? *services.urlOpener : kept;
+#ifdef __EMSCRIPTEN__
+  // The page's fetch comes with the page; without one there is no ad server.
+  (void)ownFetcher;
+  (void)opener;
+  return nullptr;
+#else
+  Fetcher* fetcher = services.fetcher;
+  if (!fetcher) {
+    ownFetcher = std::make_unique<vast::CurlFetcher>();
+    fetcher = ownFetcher.get();
+  }
+  return std::make_unique<VastAdServer>(tags, *fetcher, opener);
+#endif
 }
 
 }  // namespace
@@ -70,12 +103,14 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       random_(services.random ? *services.random : seeded_),
       audio_(deviceOrSilence(std::move(services.audioDevice))),
       catalogue_(options.scenesDir),
+      adServer_(adServerFor(settings_.adTags, services, ownFetcher_, keptUrls_)),
       ownAdverts_(services.houseAds ? nullptr : std::make_unique<HouseAds>(settings_.houseAds)),
       adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
       engine_(catalogue_, registry_,
               Runtime::Services{*records_, random_, audio_, warnings_, services.ads ? services.ads : &adverts_,
                                 &settings_.game}),
       canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler)) {
+  adverts_.serveFrom(adServer_.get());
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);
 }
@@ -103,6 +138,7 @@ Result<void> GameSession::openFirstScene() {
 
 void GameSession::step(double seconds) {
   if (!running()) return;
+  adverts_.setMuted(audio_.paused());
   adverts_.tick(seconds);  // the network's events, on the main thread between frames
   engine_.frame(seconds);
   saveIfChanged();
@@ -128,6 +164,26 @@ std::optional<double> GameSession::secondsUntilDue() const {
 
 GameSession::AdvertStatus GameSession::advertStatus() const {
   return {adverts_.bannerState(), adverts_.videoState(), adverts_.interstitialCount()};
+}
+
+Result<std::string> GameSession::clickAdvert() {
+  Result<std::string> opened = adverts_.click();
+  canvas_.invalidate();
+  return opened;
+}
+
+bool GameSession::awaitAdServer(double realSeconds) {
+  if (!adServer_) return true;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(realSeconds));
+  for (;;) {
+    adServer_->deliver();
+    if (!adServer_->waiting()) break;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  canvas_.invalidate();
+  return true;
 }
 
 bool GameSession::closeAdvert() {
