@@ -139,7 +139,7 @@ class HouseAds final : public AdSdk {
   struct Showing {
     FullScreenOverlay::Kind kind;
     std::int64_t leftNs;
-    Inter* interstitial;  // null for the rewarded video
+    Inter* interstitial;                   // null for the rewarded video
     std::unique_ptr<ServedAdvert> served;  // an ad server's video, or null
     std::int64_t playedNs = 0;
   };

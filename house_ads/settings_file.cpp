@@ -80,8 +80,9 @@ Result<HouseAdsConfig> houseAds(const json& doc, const std::string& file) {
 Result<AdTags> adTags(const json& block, const std::string& prefix, const std::string& file) {
   if (!block.is_object()) return problem(file, "setting \"" + prefix + "\" must be a JSON object");
   AdTags tags;
-  const std::pair<const char*, std::string*> units[] = {
-      {"banner", &tags.banner}, {"video", &tags.video}, {"interstitial", &tags.interstitial}};
+  const std::pair<const char*, std::string*> units[] = {{"banner", &tags.banner},
+                                                        {"video", &tags.video},
+                                                        {"interstitial", &tags.interstitial}};
   for (auto k = block.begin(); k != block.end(); ++k) {
     const std::string& key = k.key();
     const std::string name = prefix + key;

@@ -136,6 +136,7 @@ class GameSession {
     AdvertView adverts() override { return session_.adverts_.adverts(); }
     bool tap(std::string_view path) override { return session_.tap(path) == Runtime::TapResult::Ok; }
     void closeAdvert() override { session_.closeAdvert(); }
+    void clickAdvert() override { (void)session_.clickAdvert(); }
 
    private:
     GameSession& session_;

@@ -30,8 +30,10 @@ void AdTracker::played(double seconds) {
   if (!ad_.video || ad_.seconds <= 0) return;
   played_ = seconds;
   // The quartiles in order, each once, even when one frame passes several.
-  static constexpr std::pair<double, std::string_view> kMarks[] = {
-      {0.25, "firstQuartile"}, {0.5, "midpoint"}, {0.75, "thirdQuartile"}, {1.0, "complete"}};
+  static constexpr std::pair<double, std::string_view> kMarks[] = {{0.25, "firstQuartile"},
+                                                                   {0.5, "midpoint"},
+                                                                   {0.75, "thirdQuartile"},
+                                                                   {1.0, "complete"}};
   for (auto [share, name] : kMarks) {
     if (seconds >= ad_.seconds * share) event(name);
   }

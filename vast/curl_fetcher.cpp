@@ -1,10 +1,10 @@
 #include "vast/curl_fetcher.h"
 
 #include <chrono>
-#include <optional>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 

@@ -21,8 +21,8 @@ bool playable(const MediaFile& file, const PlayerAbilities& player) {
 double misfit(const MediaFile& file, const PlayerAbilities& player) {
   double size = 4;  // a file without a size is taken as a poor fit, not the worst
   if (file.width > 0 && file.height > 0) {
-    size = std::abs(std::log(static_cast<double>(file.width) * file.height /
-                             (static_cast<double>(player.width) * player.height)));
+    size = std::abs(
+        std::log(static_cast<double>(file.width) * file.height / (static_cast<double>(player.width) * player.height)));
   }
   double rate = file.bitrate > player.maxBitrate ? 10 + std::log(static_cast<double>(file.bitrate) / player.maxBitrate)
                                                  : 0;

@@ -38,8 +38,8 @@ class Resolution : public std::enable_shared_from_this<Resolution> {
       : fetcher_(fetcher),
         request_(std::move(request)),
         done_(std::move(done)),
-        deadline_(Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(request_.timeLimit))) {}
+        deadline_(Clock::now() +
+                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request_.timeLimit))) {}
 
   void start() {
     fetch(request_.tagUrl, Carried{}, [self = shared_from_this()](std::variant<ResolvedAd, ChainFailure> r) {

@@ -21,10 +21,10 @@ inline constexpr int kMaxWrappers = 5;
 
 // The advert at the end of a tag, with what every wrapper asked to hear.
 struct ResolvedAd {
-  bool video = false;   // a Linear; else a banner image
-  std::string uri;      // the chosen media file or image
-  std::string type;     // its MIME type
-  double seconds = 0;   // a video's duration
+  bool video = false;               // a Linear; else a banner image
+  std::string uri;                  // the chosen media file or image
+  std::string type;                 // its MIME type
+  double seconds = 0;               // a video's duration
   std::optional<double> skipAfter;  // seconds until a video may be skipped
   std::vector<std::string> impressions;
   std::vector<std::string> errors;
@@ -35,9 +35,9 @@ struct ResolvedAd {
 
 struct TagRequest {
   std::string tagUrl;
-  bool video = true;         // the slot plays a Linear (else shows an image)
-  std::string unitId;        // for [TAPSUM_UNIT_ID]
-  double timeLimit = 5;      // seconds for the tag and all its wrappers
+  bool video = true;     // the slot plays a Linear (else shows an image)
+  std::string unitId;    // for [TAPSUM_UNIT_ID]
+  double timeLimit = 5;  // seconds for the tag and all its wrappers
   PlayerAbilities player;
 };
 

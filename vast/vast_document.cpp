@@ -194,8 +194,8 @@ Outcome<Document> parseVast(std::string_view text) {
   // declares one is refused outright rather than read without it.
   if (hasDoctype(text)) return failure(kXmlParseError, "the response declares a DOCTYPE");
   pugi::xml_document xml;
-  pugi::xml_parse_result parsed =
-      xml.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed = xml.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_doctype,
+                                                  pugi::encoding_utf8);
   if (!parsed) {
     return failure(kXmlParseError, std::string("not well-formed XML (") + parsed.description() + " at byte " +
                                        std::to_string(parsed.offset) + ")");

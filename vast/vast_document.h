@@ -34,7 +34,7 @@ struct VastFailure {
 template <class T>
 class Outcome {
  public:
-  Outcome(T value) : state_(std::move(value)) {}         // NOLINT(google-explicit-constructor)
+  Outcome(T value) : state_(std::move(value)) {}                // NOLINT(google-explicit-constructor)
   Outcome(VastFailure failure) : state_(std::move(failure)) {}  // NOLINT(google-explicit-constructor)
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
