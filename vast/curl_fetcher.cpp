@@ -112,7 +112,10 @@ class CurlFetcher::Worker {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_multi_remove_handle(multi_, easy);
     curl_easy_cleanup(easy);
-    if (!t->job.done) return;
+    if (!t->job.done) {
+      beaconRunning_ = false;
+      return;
+    }
     Result<HttpAnswer> answer = fail("no answer");
     if (t->tooBig) {
       answer = fail("the answer is larger than " + std::to_string(t->job.maxBytes) + " bytes");
@@ -124,6 +127,15 @@ class CurlFetcher::Worker {
       answer = HttpAnswer{static_cast<int>(status), std::move(t->body)};
     }
     this->answer(std::move(t->job.done), std::move(answer));
+  }
+
+  // Beacons go out one at a time, so the ad server hears the events in the
+  // order they happened.
+  void startBeacon() {
+    if (beaconRunning_ || beacons_.empty()) return;
+    beaconRunning_ = true;
+    start(std::move(beacons_.front()));
+    beacons_.pop_front();
   }
 
   void run() {
@@ -140,15 +152,22 @@ class CurlFetcher::Worker {
         }
       }
       for (Job& job : jobs) {
-        // At the end only beacons still go out; nobody waits for answers.
-        if (!drainUntil || !job.done) start(std::move(job));
+        if (!job.done) {
+          beacons_.push_back(std::move(job));
+        } else if (!drainUntil) {  // at the end nobody waits for answers
+          start(std::move(job));
+        }
       }
-      if (drainUntil && (running_.empty() || std::chrono::steady_clock::now() >= *drainUntil)) break;
+      startBeacon();
+      if (drainUntil && ((running_.empty() && beacons_.empty()) || std::chrono::steady_clock::now() >= *drainUntil)) {
+        break;
+      }
       int still = 0;
       curl_multi_perform(multi_, &still);
       while (CURLMsg* msg = curl_multi_info_read(multi_, &still)) {
         if (msg->msg == CURLMSG_DONE) finished(msg->easy_handle, msg->data.result);
       }
+      startBeacon();
       curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
     }
     for (auto& [easy, transfer] : running_) {
@@ -164,6 +183,8 @@ class CurlFetcher::Worker {
   std::mutex mutex_;
   bool stopping_ = false;
   std::deque<Job> queued_;
+  std::deque<Job> beacons_;  // the worker's own, waiting their turn
+  bool beaconRunning_ = false;
   std::vector<std::pair<Fetcher::Done, Result<HttpAnswer>>> answered_;
   std::map<CURL*, std::unique_ptr<Transfer>> running_;  // the worker's own
 };
