@@ -21,6 +21,7 @@ std::vector<std::string> args(const TempDir& dir, const std::string& tags) {
 
 TEST(VastEndToEnd, AHintsVideoFromTheAdServerSendsItsBeaconsInOrderOnceEach) {
   AdServerProcess server;
+  ASSERT_TRUE(server.running());
   TempDir dir;
   ScriptRun run = runScript(args(dir, R"({"video": ")" + server.url() + R"(/wrapper.xml?cb=[CACHEBUSTING]"})"),
                             {"frames 1",
@@ -67,6 +68,7 @@ TEST(VastEndToEnd, AHintsVideoFromTheAdServerSendsItsBeaconsInOrderOnceEach) {
 
 TEST(VastEndToEnd, AStalledOrFailingServerIsNoFillWithinTheTimeLimit) {
   AdServerProcess server({"--stall", "/stall.xml", "--fail", "/broken.xml"});
+  ASSERT_TRUE(server.running());
   for (const char* tag : {"/stall.xml", "/broken.xml", "/empty.xml", "/malformed.xml"}) {
     SCOPED_TRACE(tag);
     TempDir dir;
@@ -85,6 +87,7 @@ TEST(VastEndToEnd, AStalledOrFailingServerIsNoFillWithinTheTimeLimit) {
 
 TEST(VastEndToEnd, AClickThroughThatIsNotHttpIsNeverOpened) {
   AdServerProcess server;
+  ASSERT_TRUE(server.running());
   TempDir dir;
   ScriptRun run = runScript(args(dir, R"({"video": ")" + server.url() + R"(/skippable.xml"})"),
                             {"frames 1", "ad-wait", "tap Canvas/Hint1Panel/Hint1", "ad-click"});

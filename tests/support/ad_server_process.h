@@ -7,10 +7,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/canned_fetcher.h"
 #include "support/temp_dir.h"
@@ -43,7 +42,6 @@ class AdServerProcess {
     char c = 0;
     while (::read(out[0], &c, 1) == 1 && c != '\n') url_ += c;
     ::close(out[0]);
-    EXPECT_EQ(url_.rfind("http://127.0.0.1:", 0), 0u) << "tools/adserver did not start: " << url_;
   }
   ~AdServerProcess() {
     if (pid_ <= 0) return;
@@ -53,6 +51,8 @@ class AdServerProcess {
   AdServerProcess(const AdServerProcess&) = delete;
   AdServerProcess& operator=(const AdServerProcess&) = delete;
 
+  // False when tools/adserver did not start (it printed no URL).
+  bool running() const { return url_.rfind("http://127.0.0.1:", 0) == 0; }
   const std::string& url() const { return url_; }
   // The requests so far ("GET /path?query" each), in the order they came.
   std::vector<std::string> requests() const {
