@@ -48,7 +48,7 @@ void BM_VastFiveWrappersOverHttp(benchmark::State& state) {
                                       .unitId = "tapsum-hse-1/2",
                                       .timeLimit = 5,
                                       .player = {}},
-                     [&](vast::Outcome<vast::ResolvedAd> ad) { filled = ad.ok(); });
+                     [&](const vast::Outcome<vast::ResolvedAd>& ad) { filled = ad.ok(); });
     while (!filled) {
       fetcher.deliver();
       std::this_thread::sleep_for(std::chrono::microseconds(100));

@@ -99,7 +99,12 @@ Result<AdTags> adTags(const json& block, const std::string& prefix, const std::s
     }
     if (!k->is_string()) return problem(file, "setting \"" + name + "\" must be a text (an ad tag URL)");
     std::string url = k->get<std::string>();
-    if (!isWebUrl(url)) return problem(file, "setting \"" + name + "\" \"" + url + "\" is not an http or https URL");
+    if (!isWebUrl(url)) {
+      std::string what = "setting \"" + name;
+      what += "\" \"" + url;
+      what += "\" is not an http or https URL";
+      return problem(file, what);
+    }
     *unit->second = std::move(url);
   }
   return tags;

@@ -56,7 +56,7 @@ class Resolution : public std::enable_shared_from_this<Resolution> {
  private:
   using Then = std::function<void(std::variant<ResolvedAd, ChainFailure>)>;
 
-  void fetch(const std::string& tag, Carried carried, Then then) {
+  void fetch(const std::string& tag, Carried carried, const Then& then) {
     double left = std::chrono::duration<double>(deadline_ - Clock::now()).count();
     if (left <= 0) {
       then(ChainFailure{{kWrapperTimeout, "no answer within " + std::to_string(request_.timeLimit) + " s"},

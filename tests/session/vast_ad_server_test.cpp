@@ -106,7 +106,7 @@ TEST_F(VastAdverts, LeavingAVideoEarlyIsACloseOrASkipAsItsSkipOffsetSays) {
     double watched;
     std::string expected;  // the beacon of leaving, empty for none
   };
-  for (Case c :
+  for (const Case& c :
        {Case{"inline.xml", false, 1.5, "/beacon/closeLinear"}, Case{"skippable.xml", true, 1.0, "/beacon/closeLinear"},
         Case{"skippable.xml", true, 2.5, "/beacon/skip"}, Case{"inline.xml", false, 5.0, ""}}) {
     CannedFetcher fresh;

@@ -32,6 +32,7 @@ class AdServerProcess {
       ::close(out[0]);
       ::close(out[1]);
       std::vector<char*> argv;
+      argv.reserve(args.size() + 1);
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
       ::execvp(argv[0], argv.data());
