@@ -162,8 +162,9 @@ HouseAds::Answer HouseAds::answerFor(std::string_view unitId) const {
 
 void HouseAds::Fetch::tick(std::int64_t nowNs) {
   // An ad server's answer arrives through its deliver(), not on game time.
-  if (state == State::Loading && !ticket && answer.dueNs <= nowNs)
+  if (state == State::Loading && !ticket && answer.dueNs <= nowNs) {
     state = answer.filled ? State::Loaded : State::Failed;
+  }
 }
 
 void HouseAds::show(Fetch& fetch, FullScreenOverlay::Kind kind, double seconds, Inter* interstitial) {
@@ -228,8 +229,9 @@ std::optional<double> HouseAds::secondsUntilDue() const {
   if (server_ && server_->waiting()) return kServerPollSeconds;
   std::optional<std::int64_t> firstNs;
   auto consider = [&](const Fetch& fetch) {
-    if (fetch.state == State::Loading && !fetch.ticket && (!firstNs || fetch.answer.dueNs < *firstNs))
+    if (fetch.state == State::Loading && !fetch.ticket && (!firstNs || fetch.answer.dueNs < *firstNs)) {
       firstNs = fetch.answer.dueNs;
+    }
   };
   for (const auto& [id, banner] : banners_) consider(banner->fetch);
   consider(video_->fetch);
