@@ -276,9 +276,16 @@ bool HouseAds::close() {
 }
 
 Result<std::string> HouseAds::click() {
-  if (!showing_) return fail("no advert is showing");
-  if (!showing_->served) return fail("a house advert has no click-through");
-  return showing_->served->clicked();
+  if (showing_) {
+    if (!showing_->served) return fail("a house advert has no click-through");
+    return showing_->served->clicked();
+  }
+  // Without a full-screen advert, the newest banner an ad server sent.
+  for (auto it = banners_.rbegin(); it != banners_.rend(); ++it) {
+    Fetch& fetch = it->second->fetch;
+    if (fetch.state == State::Loaded && fetch.served) return fetch.served->clicked();
+  }
+  return fail("no advert is showing");
 }
 
 void HouseAds::updateOverlay() {

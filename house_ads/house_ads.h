@@ -73,8 +73,9 @@ class HouseAds final : public AdSdk {
   // Closes the full-screen advert, also before its countdown ends (the
   // player left it); false when none is showing.
   bool close();
-  // A tap on the full-screen advert outside its close control: an ad
-  // server's advert opens its click-through (the URL), a house advert has none.
+  // A tap on the full-screen advert outside its close control, or else on
+  // the newest banner from an ad server: an ad server's advert opens its
+  // click-through (the URL), a house advert has none.
   Result<std::string> click();
 
   enum class State { None, Loading, Loaded, Failed, Showing };

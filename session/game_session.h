@@ -113,8 +113,8 @@ class GameSession {
   AdvertStatus advertStatus() const;
   // Closes the full-screen advert; false when none shows.
   bool closeAdvert();
-  // Taps the full-screen advert outside its close control: the click-through
-  // opened, or why none was.
+  // Taps the full-screen advert outside its close control (else an ad
+  // server's banner): the click-through opened, or why none was.
   Result<std::string> clickAdvert();
   // Waits up to `realSeconds` of real time for the ad server's answers on
   // their way, handing over those that arrive; false if some are still out.

@@ -110,7 +110,10 @@ void paintAdvertOverlay(const AdvertView& view, DrawList& out) {
 }
 
 void mapAdvertOverlay(const AdvertView& view, HitMap& out) {
-  for (const BannerOverlay& b : view.banners) out.add(HitRegion::Action::Block, b.rect, kBannerRadius, "advert/banner");
+  for (const BannerOverlay& b : view.banners) {
+    out.add(b.media.empty() ? HitRegion::Action::Block : HitRegion::Action::ClickAdvert, b.rect, kBannerRadius,
+            "advert/banner");
+  }
   if (!view.fullScreen) return;
   // A tap on an ad server's advert is a click on it; a house advert has none.
   out.add(view.fullScreen->media.empty() ? HitRegion::Action::Block : HitRegion::Action::ClickAdvert, kScreen, 0,

@@ -202,6 +202,9 @@ TEST_F(VastAdverts, ABannerFromTheAdServerShowsItsImageAndCountsItsImpressionOnc
   EXPECT_EQ(ads.adverts().banners[0].media.type, "image/png");
   advance(1);
   EXPECT_EQ(sent(), (Beacons{"/beacon/banner-impression", "/beacon/banner-view"}));
+  Result<std::string> opened = ads.click();
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EXPECT_EQ(*opened, "https://example.com/banner");
 }
 
 TEST_F(VastAdverts, AnAnswerForAHandleThatIsGoneOrAskedAgainIsDropped) {

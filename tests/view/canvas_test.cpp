@@ -307,6 +307,20 @@ TEST_F(CanvasTest, AdvertsDrawOverTheSceneAndOnlyTheirCloseControlTakesTaps) {
   EXPECT_EQ(pokes(), 1u) << "closed, the scene takes taps again";
 }
 
+TEST_F(CanvasTest, AnAdServersBannerImageCoversTheHouseFaceAndATapOnItIsAClick) {
+  stage_.banners.push_back({{20, 590, 320, 50}, "Try tapsum", {"https://ads.test/b.png", "image/png", 0, false}});
+  const std::vector<DrawCommand>& list = canvas_->draw().commands();
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back().kind, DrawCommand::Kind::Media) << "the image draws last, over the banner";
+  EXPECT_EQ(list.back().media.uri, "https://ads.test/b.png");
+  EXPECT_EQ(list.back().rect.y, 590);
+  canvas_->invalidate();
+  Probe::log().clear();
+  EXPECT_TRUE(canvas_->tapAt(180, 615));
+  EXPECT_EQ(stage_.clicked, 1);
+  EXPECT_EQ(pokes(), 0u) << "the banner covers the scene";
+}
+
 TEST_F(CanvasTest, AnAdServersVideoPlaysUnderTheCountdownAndATapOnItIsAClick) {
   stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::Interstitial,
                                   2,
