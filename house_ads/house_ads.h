@@ -9,6 +9,10 @@
 // scene, with a countdown before it may be closed. Completions and closed
 // events are delivered from the frame tick, that is on the main thread
 // between frames, and only to handles that still exist.
+//
+// A unit with an ad tag takes its answers from an ad server instead
+// (serveFrom): the answer is the server's advert or no fill, the rest is
+// the same, and a served video counts down its own length on game time.
 #include <cstdint>
 #include <functional>
 #include <map>

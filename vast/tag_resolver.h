@@ -5,7 +5,6 @@
 // at the end, then picks the media file or image this platform shows. On a
 // failure every Error URL met on the way hears the code.
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
