@@ -1,6 +1,8 @@
 #include "session/game_session.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "game/adverts/advert_components.h"
@@ -13,6 +15,10 @@
 #include "platform/record_keys.h"
 #include "session/default_services.h"
 #include "session/silent_audio.h"
+#ifndef __EMSCRIPTEN__
+#include "session/vast_ad_server.h"
+#include "vast/curl_fetcher.h"
+#endif
 
 namespace game {
 
@@ -30,6 +36,13 @@ SettingsFile readSettings(const Options& options, const SceneSource& scenes, std
   }
   if (options.ads) settings.houseAds.fill = *parseAdFill(*options.ads);
   if (options.adLatency) settings.houseAds.latency = *options.adLatency;
+  if (options.adTags) {
+    if (Result<AdTags> tags = readAdTagsFile(*options.adTags)) {
+      settings.adTags = std::move(tags).value();
+    } else if (!problem) {
+      problem = tags.error();
+    }
+  }
   return settings;
 }
 
@@ -60,6 +73,26 @@ std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device
   return device ? std::move(device) : std::make_unique<SilentAudio>();
 }
 
+// The ad server of the units with an ad tag, or null when none has one.
+std::unique_ptr<AdServer> adServerFor(const AdTags& tags, GameSession::Services& services,
+                                      std::unique_ptr<Fetcher>& ownFetcher, UrlOpener& kept) {
+  if (!tags.any()) return nullptr;
+  UrlOpener& opener = services.urlOpener ? *services.urlOpener : kept;
+#ifdef __EMSCRIPTEN__
+  // The page's fetch comes with the page; without one there is no ad server.
+  (void)ownFetcher;
+  (void)opener;
+  return nullptr;
+#else
+  Fetcher* fetcher = services.fetcher;
+  if (!fetcher) {
+    ownFetcher = std::make_unique<vast::CurlFetcher>();
+    fetcher = ownFetcher.get();
+  }
+  return std::make_unique<VastAdServer>(tags, *fetcher, opener);
+#endif
+}
+
 }  // namespace
 
 void registerGameComponents(ComponentRegistry& registry) {
@@ -87,6 +120,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       placementRandom_(seed_, seed_ + kPlacementStream),
       audio_(deviceOrSilence(std::move(services.audioDevice))),
       catalogue_(takeScenes(options, services)),
+      adServer_(adServerFor(settings_.adTags, services, ownFetcher_, keptUrls_)),
       ownAdverts_(services.houseAds ? nullptr : std::make_unique<HouseAds>(settings_.houseAds)),
       adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
       engine_(catalogue_, registry_,
@@ -94,6 +128,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
                                 &settings_.game}),
       canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler)) {
   canvas_.setTradingGroups(candidateColumns());
+  adverts_.serveFrom(adServer_.get());
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);
 }
@@ -128,6 +163,7 @@ void GameSession::dealIfNewScene() {
 
 void GameSession::step(double seconds) {
   if (!running()) return;
+  adverts_.setMuted(audio_.paused());
   adverts_.tick(seconds);  // the network's events, on the main thread between frames
   engine_.frame(seconds);
   saveIfChanged();
@@ -155,6 +191,26 @@ std::optional<double> GameSession::secondsUntilDue() const {
 
 GameSession::AdvertStatus GameSession::advertStatus() const {
   return {adverts_.bannerState(), adverts_.videoState(), adverts_.interstitialCount()};
+}
+
+Result<std::string> GameSession::clickAdvert() {
+  Result<std::string> opened = adverts_.click();
+  canvas_.invalidate();
+  return opened;
+}
+
+bool GameSession::awaitAdServer(double realSeconds) {
+  if (!adServer_) return true;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(realSeconds));
+  for (;;) {
+    adServer_->deliver();
+    if (!adServer_->waiting()) break;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  canvas_.invalidate();
+  return true;
 }
 
 bool GameSession::closeAdvert() {

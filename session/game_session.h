@@ -14,13 +14,17 @@
 
 #include "engine/runtime.h"
 #include "engine/scene_catalogue.h"
+#include "house_ads/ad_server.h"
 #include "house_ads/house_ads.h"
 #include "house_ads/settings_file.h"
 #include "platform/component_registry.h"
+#include "platform/fetcher.h"
 #include "platform/result.h"
+#include "platform/url_opener.h"
 #include "platform/warnings.h"
 #include "records/records_store.h"
 #include "session/counted_audio.h"
+#include "session/kept_urls.h"
 #include "session/options.h"
 #include "session/random_source.h"
 #include "view/canvas.h"
@@ -44,6 +48,11 @@ struct SessionServices {
   AdSdk* ads = nullptr;
   // In place of settings.json (as read, the command line's say included).
   std::optional<SettingsFile> settings;
+  // How adverts reach the ad servers of the units with an ad tag; none:
+  // libcurl (made only when a unit has a tag; the page has its own).
+  Fetcher* fetcher = nullptr;
+  // Where a click-through opens; none: kept, unopened (see openedUrls()).
+  UrlOpener* urlOpener = nullptr;
   // Components registered beside the game's.
   std::function<void(ComponentRegistry&)> registerMore;
 };
@@ -114,6 +123,14 @@ class GameSession {
   AdvertStatus advertStatus() const;
   // Closes the full-screen advert; false when none shows.
   bool closeAdvert();
+  // Taps the full-screen advert outside its close control (else an ad
+  // server's banner): the click-through opened, or why none was.
+  Result<std::string> clickAdvert();
+  // Waits up to `realSeconds` of real time for the ad server's answers on
+  // their way, handing over those that arrive; false if some are still out.
+  bool awaitAdServer(double realSeconds);
+  // The click-throughs opened, when the session opens them itself.
+  const std::vector<std::string>& openedUrls() const { return keptUrls_.urls; }
 
   // The parts themselves, for tests and benchmarks that work on them.
   Runtime& engine() { return engine_; }
@@ -129,6 +146,7 @@ class GameSession {
     AdvertView adverts() override { return session_.adverts_.adverts(); }
     bool tap(std::string_view path) override { return session_.tap(path) == Runtime::TapResult::Ok; }
     void closeAdvert() override { session_.closeAdvert(); }
+    void clickAdvert() override { (void)session_.clickAdvert(); }
 
    private:
     GameSession& session_;
@@ -152,6 +170,9 @@ class GameSession {
   CountedAudio audio_;
   SceneCatalogue catalogue_;
   ComponentRegistry registry_;
+  std::unique_ptr<Fetcher> ownFetcher_;
+  KeptUrls keptUrls_;
+  std::unique_ptr<AdServer> adServer_;  // only with an ad tag
   std::unique_ptr<HouseAds> ownAdverts_;
   HouseAds& adverts_;  // outlives the engine, whose scenes hold its handles
   Runtime engine_;

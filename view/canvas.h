@@ -38,6 +38,7 @@ class Canvas {
     // Taps the control at `path`; true when the tap reached its handlers.
     virtual bool tap(std::string_view path) = 0;
     virtual void closeAdvert() = 0;
+    virtual void clickAdvert() = 0;
   };
 
   // Escape and Back use the control bound to `backHandler`; the control
