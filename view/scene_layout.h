@@ -21,10 +21,12 @@ class SceneObject;
 
 // The player's pointer and keyboard as the picture shows them.
 struct CanvasState {
-  std::string_view pressed;  // path of the control held down, if any
-  std::string_view hovered;  // path of the control under the mouse
-  std::string_view focused;  // path of the control with the keyboard focus
-  bool showFocus = false;    // the focus ring shows once the keyboard is used
+  std::string_view pressed;    // path of the control held down, if any
+  std::string_view hovered;    // path of the control under the mouse
+  std::string_view focused;    // path of the control with the keyboard focus
+  bool showFocus = false;      // the focus ring shows once the keyboard is used
+  bool reducedMotion = false;  // a played clip holds still at rest size
+  bool highContrast = false;   // black, white and yellow, with thicker edges
 };
 
 // How far a pressed control sinks into its shadow.

@@ -16,7 +16,7 @@ import { serve } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2] || join(here, '..', '..', 'build', 'web', 'site');
-const FIRST_LOAD = ['index.html', 'page.js', 'render.js', 'tapsum.js', 'tapsum.wasm'];
+const FIRST_LOAD = ['index.html', 'page.js', 'render.js', 'access.js', 'tapsum.js', 'tapsum.wasm'];
 const WEIGHT_GOAL = 1024 * 1024;
 const FIRST_FRAME_GOAL_MS = 300;
 const VISITS = 9;

@@ -2,10 +2,18 @@
 
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/spoken_texts.h"
+
 // The page copies the frame out of wasm memory, so it may repaint it later.
 EM_JS(void, tapsum_page_paint, (const float* ops, int count, const char* text, int textLen), {
   if (!window.tapsumPage) return;
   window.tapsumPage.paint(HEAPF32.slice(ops >> 2, (ops >> 2) + count), HEAPU8.slice(text, text + textLen));
+});
+
+EM_JS(void, tapsum_page_mirror, (const char* json), {
+  if (window.tapsumPage && window.tapsumPage.mirror) window.tapsumPage.mirror(UTF8ToString(json));
 });
 
 namespace game {
@@ -53,6 +61,56 @@ void PageFrame::draw() {
     op += kStride;
   }
   tapsum_page_paint(ops_.data(), static_cast<int>(ops_.size()), text_.data(), static_cast<int>(text_.size()));
+  mirror();
+}
+
+void PageFrame::mirror() {
+  std::string_view focused = canvas_.focused();
+  if (ops_ == lastOps_ && text_ == lastText_ && focused == lastFocus_ && canvas_.focusShown() == lastFocusShown_) {
+    return;
+  }
+  lastOps_ = ops_;
+  lastText_ = text_;
+  lastFocus_.assign(focused);
+  lastFocusShown_ = canvas_.focusShown();
+
+  canvas_.describe(described_);
+  const Description& scene = described_.scene;
+  nlohmann::json texts = nlohmann::json::array();
+  for (const Description::Text& t : scene.texts) texts.push_back(phrase(spoken::kLabelled, {t.label, t.value}));
+  nlohmann::json controls = nlohmann::json::array();
+  for (const AccessibleControl& c : described_.controls) {
+    controls.push_back({{"path", c.path},
+                        {"name", c.name},
+                        {"rect", {c.rect.x, c.rect.y, c.rect.w, c.rect.h}},
+                        {"waiting", c.waiting},
+                        {"advert", c.advert}});
+  }
+  nlohmann::json frame = {{"heading", scene.heading},
+                          {"texts", texts},
+                          {"controls", controls},
+                          {"said", scene.said},
+                          {"saidCount", scene.saidCount},
+                          {"banners", described_.banners},
+                          {"advertLabel", spoken::kAdvert},
+                          {"advert", described_.advert},
+                          {"advertPhase", static_cast<int>(described_.advertPhase)},
+                          {"focused", described_.focused},
+                          {"focusShown", described_.focusShown}};
+  mirrored_ = frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (mirrored_ == lastMirrored_) return;
+  lastMirrored_.swap(mirrored_);
+  tapsum_page_mirror(lastMirrored_.c_str());
+}
+
+void PageFrame::activate(std::string_view path) {
+  canvas_.activate(path);
+  draw();
+}
+
+void PageFrame::focus(std::string_view path) {
+  canvas_.focus(path);
+  draw();
 }
 
 void PageFrame::pointer(Pointer kind, float x, float y) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/levels/board.h"
@@ -27,6 +28,9 @@ class LevelController final : public ScoreHolder {
   HandlerTable handlers() const override;
   // The rewarded hints wait while their video is still loading.
   std::optional<Wait> waiting(const HandlerEntry& handler) const override;
+  // Names each candidate by its value and slot, and gives the target, the
+  // slots, the sum and the score; a pick, a hint and the match are announced.
+  void describe(Description& out) const override;
 
   // Public operations, as the scene's controls and the delayed call use them.
   void rastgelesayi();
@@ -53,6 +57,10 @@ class LevelController final : public ScoreHolder {
   std::int32_t target() const;
   void fillSlots(int firstSlot, int lastSlot);
   RewardedVideo* loadedVideo() const;
+  // The slot expression over what the slots show now.
+  std::int32_t shownResult() const;
+  // Says what slots firstSlot..lastSlot now hold and where the sum stands.
+  void announceSlots(int firstSlot, int lastSlot);
 
   const LevelRow& row_;
   const Board& board_;
@@ -61,6 +69,8 @@ class LevelController final : public ScoreHolder {
   std::array<std::int32_t, kMaxCandidates + 1> r_{};
   std::array<TextElement*, kMaxElements + 1> buton_{};
   std::vector<std::unique_ptr<TextElement>> standIns_;  // for elements gone by start
+  std::string said_;
+  unsigned saidCount_ = 0;
 };
 
 // Registers the fourteen level names and "ScoreHolder".
