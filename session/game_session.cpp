@@ -78,6 +78,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler)) {
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);
+  canvas_.setAppearance({.reducedMotion = options.reducedMotion, .highContrast = options.highContrast});
 }
 
 GameSession::~GameSession() = default;

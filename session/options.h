@@ -20,6 +20,10 @@ struct Options {
   // time until a request answers; unset, settings.json decides.
   std::optional<std::string> ads;
   std::optional<double> adLatency;
+  // The player's display settings: a played clip held still, and the
+  // black, white and yellow look.
+  bool reducedMotion = false;
+  bool highContrast = false;
 };
 
 }  // namespace game
