@@ -4,8 +4,10 @@
 // control's path), its state as labelled texts, and the last thing worth
 // saying aloud. A component fills in its part (Component::describe); the
 // view adds what every control and advert shows by itself.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace game {

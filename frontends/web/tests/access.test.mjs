@@ -286,3 +286,37 @@ describe('the display settings', { concurrency: true }, () => {
     }
   });
 });
+
+describe('zoom', { concurrency: true }, () => {
+  test('the player may zoom, and a double tap on the board is a tap, not a zoom', async (t) => {
+    const { page, errors } = await openPhone(t);
+    const viewport = await page.locator('meta[name="viewport"]').getAttribute('content');
+    assert.doesNotMatch(viewport, /maximum-scale|user-scalable/);
+    await openTutorial(page);
+    const actions = await page.evaluate(() =>
+      [document.getElementById('game'), ...document.querySelectorAll('.overlay button')].map(
+        (e) => getComputedStyle(e).touchAction));
+    assert.ok(actions.length > 12);
+    assert.deepEqual([...new Set(actions)], ['manipulation']);
+    assert.deepEqual(errors, []);
+  });
+
+  test('at 200% zoom the canvas scales into the smaller view and each button stays over its control', async (t) => {
+    // A 360x640 phone zoomed to 200% lays the page out in 180x320.
+    const context = await browser.newContext({ ...PHONE, viewport: { width: 180, height: 320 }, deviceScaleFactor: 2 });
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.goto(base);
+    await page.evaluate(() => window.tapsum.ready);
+    await toMenu(page);
+    const { controls } = await page.evaluate(() => window.tapsum.state());
+    for (const name of ['Easy', 'Quit']) {
+      const box = await page.getByRole('button', { name, exact: true }).boundingBox();
+      const [x, y, w, h] = controls[`Canvas/${name}`];
+      const drawn = [x / 2, y / 2, w / 2, h / 2];
+      [box.x, box.y, box.width, box.height].forEach((v, i) => assert.ok(Math.abs(v - drawn[i]) < 1, `${name}: ${v} vs ${drawn[i]}`));
+    }
+    await page.getByRole('button', { name: 'Easy', exact: true }).click();
+    await waitForHeading(page, 'Tutorial');
+  });
+});
