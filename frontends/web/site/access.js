@@ -122,13 +122,16 @@ window.tapsumAccess = (function () {
     advert.setAttribute('aria-label', frame.advertLabel);
     advert.hidden = adLines.length === 0;
 
+    // One announcement a frame, so a hint's fill and its advert are both heard.
+    var speech = [];
     var key = frame.heading + '#' + frame.saidCount;
-    if (frame.saidCount > 0 && key !== lastSaid) say(frame.said);
+    if (frame.saidCount > 0 && key !== lastSaid) speech.push(frame.said);
     lastSaid = key;
     // A full-screen advert is told as it opens and as it may be closed,
     // not at every second of its countdown.
-    if (frame.advertPhase !== lastAdvertPhase && frame.advertPhase !== 0) say(frame.advert);
+    if (frame.advertPhase !== lastAdvertPhase && frame.advertPhase !== 0) speech.push(frame.advert);
     lastAdvertPhase = frame.advertPhase;
+    if (speech.length) say(speech.join(' '));
 
     if (frame.focusShown && frame.focused) {
       var b = buttons.get(frame.focused);

@@ -185,7 +185,7 @@ describe('the page for a screen reader', { concurrency: true }, () => {
     const advert = page.getByRole('complementary', { name: 'Advert' });
     await advert.getByText(/\S/).first().waitFor();  // the banner's line
     await page.getByRole('button', { name: 'Video hint: fill A and B' }).click();
-    await page.waitForFunction(() => /^Rewarded video, closes in \d s$/.test(
+    await page.waitForFunction(() => /Rewarded video, closes in \d s$/.test(
       document.querySelector('[aria-live="polite"]').textContent));
     assert.equal(await page.getByRole('button', { name: /to slot/ }).count(), 0, 'the level under it takes no tap');
     await command(page, 'wait 6');
