@@ -160,6 +160,22 @@ describe('the page for a screen reader', { concurrency: true }, () => {
       assert.deepEqual(errors, []);
     });
 
+  test('the layer is handed a frame only when the picture or the focus changed', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await toMenu(page);
+    await command(page, 'wait 2');  // the banner has come
+    await page.evaluate(() => {
+      window.mirrored = 0;
+      const mirror = window.tapsumPage.mirror;
+      window.tapsumPage.mirror = (json) => { window.mirrored++; mirror(json); };
+    });
+    await command(page, 'frames 30');
+    assert.equal(await page.evaluate(() => window.mirrored), 0, 'a still menu is not described again');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => window.mirrored), 1, 'the focus ring moved');
+    assert.deepEqual(errors, []);
+  });
+
   test("the game's focus ring and the page's focus follow each other", async (t) => {
     const { page, errors } = await openPhone(t);
     await toMenu(page);
