@@ -98,7 +98,9 @@ const DrawList& Canvas::draw() {
   if (const Scene* scene = stage_.scene()) {
     painter_.paint(*scene, state(), list_);
     paintAdvertOverlay(stage_.adverts(), list_);
-    if (const HitRegion* focus = hits_.control(focused_); focus && showFocus_) paintFocusRing(*focus, list_);
+    if (const HitRegion* focus = hits_.control(focused_); focus && showFocus_) {
+      paintFocusRing(*focus, appearance_.highContrast, list_);
+    }
   }
   return list_;
 }

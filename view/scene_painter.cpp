@@ -128,11 +128,11 @@ void ScenePainter::paint(const Scene& scene, const CanvasState& state, DrawList&
   });
 }
 
-void paintFocusRing(const HitRegion& focused, DrawList& out) {
+void paintFocusRing(const HitRegion& focused, bool highContrast, DrawList& out) {
   DrawCommand ring;
   ring.rect = grown(focused.rect, 4);
   ring.radius = focused.radius + 4;
-  ring.border = kFocusColor;
+  ring.border = highContrast ? kContrastInk : kFocusColor;
   ring.borderWidth = 3;
   out.add(ring);
 }

@@ -378,6 +378,8 @@ TEST_F(CanvasTest, HighContrastRecoloursTheSceneAndReducedMotionHoldsAPlayedClip
   EXPECT_EQ(boxFilled(kRed), nullptr) << "no scene colour is left";
   EXPECT_GE(edgeWidth({255, 221, 0, 255}), 4) << "a control gets a thick yellow edge";
   EXPECT_EQ(textCommand("Hi")->color, (Color{255, 255, 255, 255}));
+  ASSERT_TRUE(canvas_->focus("Root/A"));
+  EXPECT_EQ(draw().commands().back().border, (Color{255, 255, 255, 255})) << "the focus ring stands out from the edges";
   canvas_->setAppearance({});
   EXPECT_NE(boxFilled(kRed), nullptr) << "and back to the scene's own look";
 

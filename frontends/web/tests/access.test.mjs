@@ -102,7 +102,7 @@ async function openTutorial(page) {
   await waitForHeading(page, 'Tutorial');
 }
 
-describe('the page for a screen reader', { concurrency: true }, () => {
+describe('the page for a screen reader', { concurrency: 3 }, () => {
   test('axe finds no violation on the menu, a level, a solved level and an advert', async (t) => {
     const { page, errors } = await openPhone(t);
     await toMenu(page);
@@ -205,11 +205,13 @@ describe('the page for a screen reader', { concurrency: true }, () => {
       document.querySelector('[aria-live="polite"]').textContent));
     assert.equal(await page.getByRole('button', { name: /to slot/ }).count(), 0, 'the level under it takes no tap');
     await command(page, 'wait 6');
+    // Said after the match when the hint happened to solve the level.
     await page.waitForFunction(() =>
-      document.querySelector('[aria-live="polite"]').textContent === 'Rewarded video, can be closed now');
+      document.querySelector('[aria-live="polite"]').textContent.endsWith('Rewarded video, can be closed now'));
     await advert.getByRole('button', { name: 'Close advert' }).click();
-    await page.getByRole('button', { name: /to slot A$/ }).first().waitFor();
+    await advert.getByRole('button', { name: 'Close advert' }).waitFor({ state: 'detached' });
     assert.equal((await page.evaluate(() => window.tapsum.state())).adverts['advert/screen'], undefined);
+    assert.ok(await page.getByRole('button', { name: 'Menu' }).isVisible(), 'the level takes taps again');
     assert.deepEqual(errors, []);
   });
 });
@@ -245,7 +247,7 @@ async function changedBox(page, a, b) {
 const inside = (box, [x, y, w, h], margin) =>
   box[0] >= x - margin && box[1] >= y - margin && box[2] <= x + w + margin && box[3] <= y + h + margin;
 
-describe('the display settings', { concurrency: true }, () => {
+describe('the display settings', { concurrency: 2 }, () => {
   // Shots of the page a little apart in game time.
   async function shots(page, count) {
     const out = [];
@@ -303,7 +305,7 @@ describe('the display settings', { concurrency: true }, () => {
   });
 });
 
-describe('zoom', { concurrency: true }, () => {
+describe('zoom', { concurrency: 2 }, () => {
   test('the player may zoom, and a double tap on the board is a tap, not a zoom', async (t) => {
     const { page, errors } = await openPhone(t);
     const viewport = await page.locator('meta[name="viewport"]').getAttribute('content');
