@@ -35,12 +35,12 @@ window.tapsumAccess = (function () {
   }
   window.addEventListener('resize', place);
 
-  function callWithPath(fn, path) {
+  function callWithPath(name, path) {
     if (!module) return;
     var bytes = module.lengthBytesUTF8(path) + 1;
     var ptr = module._malloc(bytes);
     module.stringToUTF8(path, ptr, bytes);
-    try { fn(ptr); } finally { module._free(ptr); }
+    try { module[name](ptr); } finally { module._free(ptr); }
   }
 
   function makeButton(path) {
@@ -50,11 +50,11 @@ window.tapsumAccess = (function () {
     // A pointer's click reaches the canvas through page.js; a click with no
     // pointer behind it (a screen reader, a script) is the tap itself.
     b.addEventListener('click', function (e) {
-      if (e.detail === 0) callWithPath(module._tapsum_activate, path);
+      if (e.detail === 0) callWithPath('_tapsum_activate', path);
     });
     b.addEventListener('focus', function () {
       if (frame && frame.focused === path && frame.focusShown) return;
-      if (b.matches(':focus-visible')) callWithPath(module._tapsum_focus, path);
+      if (b.matches(':focus-visible')) callWithPath('_tapsum_focus', path);
     });
     return b;
   }

@@ -145,7 +145,8 @@ describe('the page for a screen reader', { concurrency: 3 }, () => {
       await openTutorial(page);
       const target = Number(await stateLine(page, 'Target'));
       const { A } = await candidates(page);
-      await page.getByRole('button', { name: `${A[0]}, to slot A`, exact: true }).first().click();
+      // As a screen reader uses a button: a click with no pointer behind it.
+      await page.getByRole('button', { name: `${A[0]}, to slot A`, exact: true }).first().dispatchEvent('click');
       await page.waitForFunction(() => document.querySelector('[aria-live="polite"]').textContent !== '');
       assert.equal(await said(page).textContent(), `A is ${A[0]}; the sum is 0, the target is ${target}`);
       assert.equal(await stateLine(page, 'Slot A'), String(A[0]));
@@ -154,7 +155,7 @@ describe('the page for a screen reader', { concurrency: 3 }, () => {
       await page.getByRole('button', { name: 'Continue' }).waitFor();
       await page.waitForFunction(() => document.querySelector('[aria-live="polite"]').textContent === 'Solved. Continue.');
       assert.equal(await stateLine(page, 'Sum'), String(target));
-      await page.getByRole('button', { name: 'Continue' }).click();
+      await page.getByRole('button', { name: 'Continue' }).dispatchEvent('click');
       await waitForHeading(page, 'Easy, level 1');
       assert.equal(await heading(page).textContent(), 'Easy, level 1');
       assert.deepEqual(errors, []);

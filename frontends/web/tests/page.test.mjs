@@ -230,7 +230,9 @@ describe('the page on a phone', { concurrency: true }, () => {
       const [x, y, w, h] = controls[candidate(n)];
       boxes.push([x + w * 0.2, y + h * 0.2, w * 0.6, h * 0.6]);
     }
-    const parts = await pixels(page, shot, [...boxes, [300, 580, 50, 50]]);
+    // The blank stretch is beside the banner's slot: the banner may come in
+    // before the shot.
+    const parts = await pixels(page, shot, [...boxes, [344, 592, 16, 48]]);
     const ink = parts.map((d) => {
       const [r0, g0, b0] = d;  // the corner: the button's fill
       let count = 0;
