@@ -13,6 +13,7 @@ class Engine;
 class GameObject;
 class SceneBinder;
 class Component;
+struct Description;
 
 // One handler a component publishes by name. `arg` lets one function serve a
 // family of handlers (the pick handlers of a board, for example).
@@ -65,6 +66,9 @@ class Component {
     (void)handler;
     return std::nullopt;
   }
+  // Adds what this component knows a player who cannot see the canvas
+  // needs: names for its controls, its state, what it last announced.
+  virtual void describe(Description& out) const { (void)out; }
 
   Engine& engine() { return *engine_; }
   GameObject& object() { return *object_; }

@@ -53,8 +53,7 @@ void paintBanner(const BannerOverlay& b, DrawList& out) {
   out.add(face);
   out.add(box({r.x + 8, r.y + 15, 28, 20}, kGold, 4));
   out.add(text({r.x + 8, r.y + 15, 28, 20}, "AD", kInk, 11, true));
-  std::string_view label = b.label.empty() ? std::string_view("tapsum: more puzzles every day!") : b.label;
-  out.add(text({r.x + 44, r.y, r.w - 52, r.h}, label, kInk, 15, true, TextAlign::Left));
+  out.add(text({r.x + 44, r.y, r.w - 52, r.h}, bannerText(b), kInk, 15, true, TextAlign::Left));
   // An ad server's image covers the house face, which shows until it is decoded.
   if (!b.media.empty()) out.add(media(r, b.media));
 }
@@ -103,6 +102,10 @@ void paintFullScreen(const FullScreenOverlay& ad, DrawList& out) {
 }
 
 }  // namespace
+
+std::string_view bannerText(const BannerOverlay& banner) {
+  return banner.label.empty() ? std::string_view("tapsum: more puzzles every day!") : banner.label;
+}
 
 void paintAdvertOverlay(const AdvertView& view, DrawList& out) {
   for (const BannerOverlay& b : view.banners) paintBanner(b, out);

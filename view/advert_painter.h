@@ -14,6 +14,9 @@ namespace game {
 // The region path of the full-screen advert's close control.
 inline constexpr std::string_view kAdvertClosePath = "advert/close";
 
+// The line of text a banner shows.
+std::string_view bannerText(const BannerOverlay& banner);
+
 void paintAdvertOverlay(const AdvertView& view, DrawList& out);
 // Adds the adverts' regions over the scene's: they block what is under them,
 // an ad server's adverts take a tap as a click, and the close control closes.

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "house_ads/advert_overlay.h"
+#include "view/accessible_frame.h"
 #include "view/advert_painter.h"
 #include "view/draw_list.h"
 #include "view/hit_map.h"
@@ -82,12 +83,32 @@ class Canvas {
   std::string_view focused();
   bool focusShown() const { return showFocus_; }
 
+  // Uses the control (or the advert's close) at `path` as a tap on it
+  // would; false when nothing at `path` is within reach now.
+  bool activate(std::string_view path);
+  // Moves the focus ring to the control at `path`, as the keyboard would;
+  // false when it is not within reach.
+  bool focus(std::string_view path);
+
+  // How the picture honours the player's display settings.
+  struct Appearance {
+    bool reducedMotion = false;
+    bool highContrast = false;
+  };
+  void setAppearance(const Appearance& appearance) { appearance_ = appearance; }
+  const Appearance& appearance() const { return appearance_; }
+
+  // What the canvas shows now, as a screen reader needs it.
+  void describe(AccessibleFrame& out);
+
  private:
   CanvasState state() const {
     return {.pressed = pressed_,
             .hovered = hovered_,
             .focused = focused_,
             .showFocus = showFocus_,
+            .reducedMotion = appearance_.reducedMotion,
+            .highContrast = appearance_.highContrast,
             .placement = &placement_};
   }
   void refreshIfStale();
@@ -112,6 +133,7 @@ class Canvas {
   std::string pressed_, hovered_, focused_;
   std::string onward_;  // the onward control the last map could reach, to see it appear
   bool showFocus_ = false;
+  Appearance appearance_;
 };
 
 }  // namespace game

@@ -242,6 +242,28 @@ EMSCRIPTEN_KEEPALIVE void tapsum_test_fetch(int id, const char* url, int maxByte
   });
 }
 
+// The page's screen reader layer used its control at `path`, or moved the
+// focus to it: the same tap, and the same focus ring, as the canvas's.
+EMSCRIPTEN_KEEPALIVE void tapsum_activate(const char* path) {
+  using game::page;
+  if (!page || !page->frame || page->stopped) return;
+  page->frame->activate(path);
+}
+
+EMSCRIPTEN_KEEPALIVE void tapsum_focus(const char* path) {
+  using game::page;
+  if (!page || !page->frame || page->stopped) return;
+  page->frame->focus(path);
+}
+
+// The player's display settings, as the page's media queries read them.
+EMSCRIPTEN_KEEPALIVE void tapsum_appearance(int reducedMotion, int highContrast) {
+  using game::page;
+  if (!page || !page->session) return;
+  page->session->canvas().setAppearance({.reducedMotion = reducedMotion != 0, .highContrast = highContrast != 0});
+  if (page->frame && !page->stopped) page->frame->draw();
+}
+
 // The current scene, the text of every shown text element, where the
 // controls and the adverts are drawn and which control has the keyboard
 // focus, as JSON.

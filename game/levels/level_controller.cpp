@@ -7,12 +7,14 @@
 #include "game/levels/continue_control.h"
 #include "platform/audio.h"
 #include "platform/component_registry.h"
+#include "platform/description.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/record_keys.h"
 #include "platform/scene_binder.h"
+#include "platform/spoken_texts.h"
 #include "platform/warnings.h"
 
 namespace game {
@@ -56,6 +58,33 @@ std::vector<HandlerEntry> tableFor(const Board& board) {
   table.push_back(publish<&LevelController::cntbutton>(kContinueHandler));
   return table;
 }
+
+// Each tier's spoken name, by its score holder type.
+struct TierName {
+  std::string_view holderType;
+  std::string_view name;
+};
+constexpr TierName kTierNames[] = {{.holderType = "GameBir", .name = spoken::kTierEasy},
+                                   {.holderType = "mediumscene", .name = spoken::kTierMedium},
+                                   {.holderType = "hardsacenebir", .name = spoken::kTierHard},
+                                   {.holderType = "sohardsacenebir", .name = spoken::kTierSoHard}};
+
+// "Easy, level 2": the tier, and where the row stands among the tier's rows.
+std::string headingFor(const LevelRow& row) {
+  if (!row.keepsScore()) return std::string(spoken::kTutorialHeading);
+  int number = 0;
+  for (const LevelRow& r : levelTable()) {
+    if (r.holderType == row.holderType) ++number;
+    if (&r == &row) break;
+  }
+  std::string_view tier = row.holderType;
+  for (const TierName& t : kTierNames) {
+    if (t.holderType == row.holderType) tier = t.name;
+  }
+  return phrase(spoken::kLevelHeading, {tier, std::to_string(number)});
+}
+
+std::string slotLetter(int slot) { return std::string(1, static_cast<char>('A' + slot)); }
 
 }  // namespace
 
@@ -175,15 +204,19 @@ std::int32_t LevelController::target() const {
   return evaluate(board_.expression, operands);
 }
 
-void LevelController::update() {
-  if (!row_.tierRecord.empty()) engine().prefs().setText(records::kTierRecord.name, row_.tierRecord);
-  if (holder_) skortxt->setInt(holder_->score);
+std::int32_t LevelController::shownResult() const {
   std::array<std::int32_t, kMaxSlots> slots{};
   for (int s = 0; s < board_.slots; ++s) {
     auto i = static_cast<std::size_t>(s);
     slots[i] = parseInt(element(board_.slotElement[i]).text()).value_or(0);
   }
-  const std::int32_t result = evaluate(board_.expression, slots);
+  return evaluate(board_.expression, slots);
+}
+
+void LevelController::update() {
+  if (!row_.tierRecord.empty()) engine().prefs().setText(records::kTierRecord.name, row_.tierRecord);
+  if (holder_) skortxt->setInt(holder_->score);
+  const std::int32_t result = shownResult();
   element(board_.resultElement).setInt(result);
   const bool matched = result == target();
   if (matched && matched_ == false) engine().audio().play(clips::kMatch);
@@ -203,6 +236,34 @@ void LevelController::pick(int index) {
   element(board_.slotElement[slot]).setText(element(pick.element).text());
   engine().audio().play(clips::kPick);
   if (slotButton_[slot]) engine().flash(*slotButton_[slot], kPickFlashSeconds);
+  announceSlots(pick.slot, pick.slot);
+}
+
+void LevelController::announceSlots(int firstSlot, int lastSlot) {
+  std::string slots;
+  for (int s = firstSlot; s <= lastSlot && s < board_.slots; ++s) {
+    if (!slots.empty()) slots += spoken::kSlotsJoin;
+    slots += phrase(spoken::kSlotIs, {slotLetter(s), element(board_.slotElement[static_cast<std::size_t>(s)]).text()});
+  }
+  said_ = phrase(spoken::kPicked, {slots, std::to_string(shownResult()), std::to_string(target())});
+  ++saidCount_;
+}
+
+void LevelController::describe(Description& out) const {
+  out.heading = headingFor(row_);
+  if (!buton_[1]) return;  // not started: the board is not looked up yet
+  for (const PickHandler& p : board_.picks) {
+    out.name(buttonPath(p.element), phrase(spoken::kCandidate, {element(p.element).text(), slotLetter(p.slot)}));
+  }
+  out.text(spoken::kTarget, std::string(element(board_.targetElement).text()));
+  for (int s = 0; s < board_.slots; ++s) {
+    std::string_view shown = element(board_.slotElement[static_cast<std::size_t>(s)]).text();
+    out.text(phrase(spoken::kSlot, {slotLetter(s)}), std::string(parseInt(shown) ? shown : spoken::kEmptySlot));
+  }
+  out.text(spoken::kSum, std::string(element(board_.resultElement).text()));
+  if (holder_) out.text(spoken::kScore, std::to_string(holder_->score));
+  out.said = said_;
+  out.saidCount = saidCount_;
 }
 
 void LevelController::fillSlots(int firstSlot, int lastSlot) {
@@ -227,6 +288,7 @@ void LevelController::ipucu1() {
     video->show();
   }
   fillSlots(kSlotA, kSlotB);
+  announceSlots(kSlotA, kSlotB);
   ipucu1panel->setShown(false);
   ipucu2panel->setShown(true);
 }
@@ -242,11 +304,18 @@ void LevelController::ipucu3() {
     video->show();
   }
   fillSlots(kSlotC, kSlotE);
+  announceSlots(kSlotC, kSlotE);
   ipucu1panel->setShown(!row_.hint2KeepsHint2Panel);
   ipucu2panel->setShown(row_.hint2KeepsHint2Panel);
 }
 
-void LevelController::contbut() { continuepanel->setShown(true); }
+void LevelController::contbut() {
+  if (!continuepanel->shownSelf()) {
+    said_ = spoken::kSolved;
+    ++saidCount_;
+  }
+  continuepanel->setShown(true);
+}
 
 void LevelController::cntbutton() {
   if (holder_) {
