@@ -131,7 +131,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
   adverts_.serveFrom(adServer_.get());
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);
-  canvas_.setAppearance({.reducedMotion = options.reducedMotion, .highContrast = options.highContrast});
+  setAppearance({.reducedMotion = options.reducedMotion, .highContrast = options.highContrast});
 }
 
 GameSession::~GameSession() = default;

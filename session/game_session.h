@@ -115,6 +115,11 @@ class GameSession {
   CountedAudio::Count clipCount(std::string_view clip) const { return audio_.count(clip); }
   // Flashes hold still in place of fading (less motion on screen).
   void setSteadyFlashes(bool steady) { engine_.setSteadyFlashes(steady); }
+  // The player's display settings; reduced motion holds flashes steady too.
+  void setAppearance(const Canvas::Appearance& appearance) {
+    canvas_.setAppearance(appearance);
+    setSteadyFlashes(appearance.reducedMotion);
+  }
 
   struct AdvertStatus {
     HouseAds::State banner, video;

@@ -260,7 +260,7 @@ EMSCRIPTEN_KEEPALIVE void tapsum_focus(const char* path) {
 EMSCRIPTEN_KEEPALIVE void tapsum_appearance(int reducedMotion, int highContrast) {
   using game::page;
   if (!page || !page->session) return;
-  page->session->canvas().setAppearance({.reducedMotion = reducedMotion != 0, .highContrast = highContrast != 0});
+  page->session->setAppearance({.reducedMotion = reducedMotion != 0, .highContrast = highContrast != 0});
   if (page->frame && !page->stopped) page->frame->draw();
 }
 
