@@ -19,6 +19,7 @@
 #include "frontends/sdl/console_window.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_frontend.h"
+#include "frontends/sdl/system_browser.h"
 #include "session/game_session.h"
 
 namespace {
@@ -92,8 +93,11 @@ int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
   StderrWarnings audioWarnings("game: ");
   auto device = std::make_unique<game::SdlAudio>(audioWarnings);
   game::SdlAudio& audio = *device;
+  game::SystemBrowser browser(warnings);
   game::GameSession::Services services;
   services.audioDevice = std::move(device);
+  // Offscreen runs are for tests and pictures: their click-throughs are only kept.
+  if (!offscreen) services.urlOpener = &browser;
   auto started = game::GameSession::start(commandLine.session, warnings, std::move(services));
   if (!started) return fail(started.error(), 1);
   game::GameSession& session = **started;
