@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene_file.h"
+#include "support/ad_server_process.h"
+#include "support/creatives.h"
 #include "support/game_process.h"
 #include "support/png_image.h"
 #include "support/run_game.h"
@@ -535,6 +539,36 @@ TEST_F(OffscreenWindow, APictureOfAnySizeKeepsTheCanvasAspectWithBars) {
   EXPECT_EQ(image.at(10, 10).b, image.at(710, 630).b) << "both bars alike";
   // Clicks are in canvas coordinates whatever the size.
   EXPECT_EQ(game.ask("click " + centre(layout("Scenes/Menu", "Canvas/Mute"))), "ok Canvas/Mute");
+}
+
+// A rewarded video from an ad server plays in the picture: the creative's
+// frames are decoded into the advert's place, under its countdown.
+TEST_F(OffscreenWindow, AnAdServersVideoShowsItsPictureInTheAdvert) {
+  TempDir site;
+  std::filesystem::copy_file(kVastFixtures / "inline.xml", site / "inline.xml");
+  ASSERT_TRUE(makeSplitVideo(site / "video.mp4", "-movflags +faststart"));
+  AdServerProcess server(site.path(), {});
+  ASSERT_TRUE(server.running());
+  site.write("tags.json", R"({"video": ")" + server.url() + R"(/inline.xml"})");
+  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "5", "--scene", kEasy, "--ad-tags",
+                    (site / "tags.json").string()},
+                   "--offscreen");
+  ASSERT_EQ(game.ask("frames 1"), "ok");
+  ASSERT_EQ(game.ask("ad-wait"), "ok");
+  ASSERT_EQ(game.ask("wait 1.2"), "ok");
+  ASSERT_EQ(game.ask("tap Canvas/Hint1Panel/Hint1"), "ok");
+  ASSERT_EQ(game.ask("wait 0.5"), "ok");
+  // The first second of the creative: red on the left, blue on the right.
+  const PngImage shot = shoot(game, "vast-video");
+  const Rect all{0, 0, 360, 640};
+  const Box red = inkIn(shot, all, 0, near(255, 0, 0, 40));
+  const Box blue = inkIn(shot, all, 0, near(0, 0, 255, 40));
+  ASSERT_GT(red.count, 2000) << "the video's red half is drawn";
+  ASSERT_GT(blue.count, 2000) << "the video's blue half is drawn";
+  EXPECT_LT(red.cx(), blue.cx()) << "in the creative's own order";
+  EXPECT_NEAR(red.cy(), blue.cy(), 4) << "side by side";
+  const std::vector<std::string> paths = server.paths();
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "/video.mp4"), paths.end()) << "the creative came from the server";
 }
 
 }  // namespace

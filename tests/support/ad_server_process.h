@@ -19,12 +19,14 @@ namespace game::testing {
 class AdServerProcess {
  public:
   // `extra` are more of the server's flags (--stall PATH, --fail PATH).
-  explicit AdServerProcess(const std::vector<std::string>& extra = {}) {
+  explicit AdServerProcess(const std::vector<std::string>& extra = {}) : AdServerProcess(kVastFixtures, extra) {}
+  // Serves `folder` (a test's own VAST files and creatives) in place of the fixtures.
+  AdServerProcess(const std::filesystem::path& folder, const std::vector<std::string>& extra) {
     const std::filesystem::path tool = kVastFixtures.parent_path().parent_path().parent_path() / "tools" / "adserver";
     log_ = dir_ / "requests.log";
     int out[2];
     if (::pipe(out) != 0) return;
-    std::vector<std::string> args{"python3", tool.string(), kVastFixtures.string(), "--log", log_.string()};
+    std::vector<std::string> args{"python3", tool.string(), folder.string(), "--log", log_.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     pid_ = ::fork();
     if (pid_ == 0) {
