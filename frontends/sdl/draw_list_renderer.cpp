@@ -39,10 +39,10 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
       continue;
     }
     SDL_FRect r{box_.x + c.rect.x * s, box_.y + c.rect.y * s, c.rect.w * s, c.rect.h * s};
-    if (c.fill.a) shapes_.fill(r, c.radius * s, sdl(c.fill));
-    if (c.border.a && c.borderWidth > 0) shapes_.outline(r, c.radius * s, c.borderWidth * s, sdl(c.border));
+    shapes_.box(r, c.radius * s, sdl(c.fill), sdl(c.border), c.borderWidth * s);
   }
   shapes_.flush();
+  shapes_.endFrame();
   texts_.endFrame();
 }
 

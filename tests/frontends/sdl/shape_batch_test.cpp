@@ -1,6 +1,6 @@
-// Rounded shapes on the software renderer: a filled shape's inside is made
-// of rectangles and triangles that must meet without gaps or overlaps, at
-// any sub-pixel position, opaque or translucent.
+// Rounded boxes on the software renderer: a box's corners, edges and inside
+// are separate pieces that must meet without gaps or overlaps, at any
+// sub-pixel position, opaque or translucent.
 #include <SDL.h>
 
 #include <cmath>
@@ -47,7 +47,7 @@ class ShapeFill : public ::testing::TestWithParam<Case> {
 TEST_P(ShapeFill, CoversItsAreaOnceWithSmoothEdges) {
   const Case& c = GetParam();
   ShapeBatch shapes(renderer_);
-  shapes.fill(c.rect, c.radius, {255, 0, 0, c.alpha});
+  shapes.box(c.rect, c.radius, {255, 0, 0, c.alpha}, {0, 0, 0, 0}, 0);
   shapes.flush();
   SDL_RenderFlush(renderer_);
 
