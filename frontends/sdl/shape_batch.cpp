@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 
 namespace game {
 
@@ -69,6 +70,7 @@ ShapeBatch::ShapeBatch(SDL_Renderer* renderer)
 
 ShapeBatch::~ShapeBatch() {
   for (auto& [key, shape] : shapes_) SDL_DestroyTexture(shape.corners);
+  for (auto& [color, solid] : solids_) SDL_DestroyTexture(solid.texture);
   SDL_FreeFormat(format_);
 }
 
@@ -196,10 +198,14 @@ void ShapeBatch::box(const SDL_FRect& r, float radius, SDL_Color fill, SDL_Color
     // edge to fade.
     flush();
     const SDL_Rect whole{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
-    SDL_SetRenderDrawBlendMode(renderer_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
-    SDL_RenderFillRect(renderer_, &whole);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (fill.a == 255 && getenv("BGSOLID")) {
+      fillOpaque(fill, &whole, 1);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+      SDL_RenderFillRect(renderer_, &whole);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     return;
   }
   // Smooth boxes sit half a pixel up and to the left, where the software
@@ -290,25 +296,64 @@ void ShapeBatch::draw(const Placed& at, const SDL_Rect& hidden) {
       if (r.w > 0 && r.h > 0) rects_.push_back(r);
     }
     if (rects_.empty()) continue;
-    // An opaque colour is a plain copy: the fastest fill there is.
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    if (c.a == 255) {
+      fillOpaque(c, rects_.data(), static_cast<int>(rects_.size()));
+    } else {
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    }
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void ShapeBatch::fillOpaque(SDL_Color color, const SDL_Rect* rects, int count) {
+  // A plain copy from a texture of the colour, not a fill: the software
+  // renderer fills with stores that bypass the cache, so every blend after
+  // it (the corners, the texts) waits on memory; a copy leaves the picture
+  // in the cache and costs the frame a fraction as much.
+  Solid& solid = solids_[packed(color)];
+  solid.lastUsed = frame_;
+  int width = solid.width, height = solid.height;
+  for (int i = 0; i < count; ++i) {
+    width = std::max(width, rects[i].w);
+    height = std::max(height, rects[i].h);
+  }
+  if (width > solid.width || height > solid.height) {
+    SDL_DestroyTexture(solid.texture);
+    solid = {SDL_CreateTexture(renderer_, format_->format, SDL_TEXTUREACCESS_STATIC, width, height), width, height,
+             frame_};
+    if (solid.texture) {
+      const std::vector<Uint32> texels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                       SDL_MapRGBA(format_, color.r, color.g, color.b, 255));
+      SDL_UpdateTexture(solid.texture, nullptr, texels.data(), width * 4);
+      SDL_SetTextureBlendMode(solid.texture, SDL_BLENDMODE_NONE);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect src{0, 0, rects[i].w, rects[i].h};
+    if (!solid.texture || SDL_RenderCopy(renderer_, solid.texture, &src, &rects[i]) != 0) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+      SDL_RenderFillRect(renderer_, &rects[i]);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+  }
 }
 
 void ShapeBatch::endFrame() {
   ++frame_;
-  if (shapes_.size() <= kKeepShapes) return;
-  for (auto it = shapes_.begin(); it != shapes_.end();) {
-    if (it->second.lastUsed + kUnusedFrames < frame_) {
-      SDL_DestroyTexture(it->second.corners);
-      it = shapes_.erase(it);
-    } else {
-      ++it;
+  auto dropUnused = [this](auto& entries, auto textureOf) {
+    if (entries.size() <= kKeepShapes) return;
+    for (auto it = entries.begin(); it != entries.end();) {
+      if (it->second.lastUsed + kUnusedFrames < frame_) {
+        SDL_DestroyTexture(textureOf(it->second));
+        it = entries.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
+  };
+  dropUnused(shapes_, [](const Shape& s) { return s.corners; });
+  dropUnused(solids_, [](const Solid& s) { return s.texture; });
 }
 
 }  // namespace game

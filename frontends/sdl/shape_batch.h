@@ -71,7 +71,15 @@ class ShapeBatch {
     int x = 0, y = 0;
   };
 
+  // A texture of one opaque colour, copied from to fill with it.
+  struct Solid {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
   Shape make(const Key& key) const;
+  void fillOpaque(SDL_Color color, const SDL_Rect* rects, int count);
   // The part of `at` that is one opaque colour: what drawing it hides.
   SDL_Rect solid(const Placed& at) const;
   void draw(const Placed& at, const SDL_Rect& hidden);
@@ -79,6 +87,7 @@ class ShapeBatch {
   SDL_Renderer* renderer_;
   SDL_PixelFormat* format_;
   std::unordered_map<Key, Shape, Hash> shapes_;
+  std::unordered_map<std::uint32_t, Solid> solids_;  // by colour
   Placed waiting_;
   std::vector<SDL_Rect> rects_;  // one colour's rectangles, reused
   std::uint64_t frame_ = 0;
