@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 
 namespace game {
 
@@ -115,7 +114,8 @@ ShapeBatch::Shape ShapeBatch::make(const Key& key) const {
   for (int ty = 0; ty < th; ++ty) {
     for (int tx = 0; tx < tw; ++tx) {
       const SDL_Color c = pixel(ax.texel(tx), ay.texel(ty));
-      texels[static_cast<std::size_t>(ty * tw + tx)] = SDL_MapRGBA(format_, c.r, c.g, c.b, c.a);
+      texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)] =
+          SDL_MapRGBA(format_, c.r, c.g, c.b, c.a);
     }
   }
   shape.corners = SDL_CreateTexture(renderer_, format_->format, SDL_TEXTUREACCESS_STATIC, tw, th);
@@ -155,8 +155,8 @@ ShapeBatch::Shape ShapeBatch::make(const Key& key) const {
     if (c.a) shape.runs.push_back({{midX, midY, midW, midH}, c});
   }
   // Neighbours of one colour as one rectangle, side by side first (the
-  // inside with the sides' solid columns): SDL fills long rows fast and
-  // short ones many times slower per pixel.
+  // inside with the sides' solid columns): fewer and longer rows, which the
+  // software renderer writes many times faster per pixel than short ones.
   for (bool across : {true, false}) {
     for (std::size_t i = 0; i < shape.runs.size(); ++i) {
       for (std::size_t j = 0; j < shape.runs.size();) {
@@ -198,14 +198,10 @@ void ShapeBatch::box(const SDL_FRect& r, float radius, SDL_Color fill, SDL_Color
     // edge to fade.
     flush();
     const SDL_Rect whole{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
-    if (fill.a == 255 && getenv("BGSOLID")) {
-      fillOpaque(fill, &whole, 1);
-    } else {
-      SDL_SetRenderDrawBlendMode(renderer_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
-      SDL_RenderFillRect(renderer_, &whole);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    }
+    SDL_SetRenderDrawBlendMode(renderer_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+    SDL_RenderFillRect(renderer_, &whole);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
   // Smooth boxes sit half a pixel up and to the left, where the software

@@ -5,10 +5,10 @@
 // A box's edges fade over a pixel, so edges and corners look smooth on every
 // renderer, the software one included. Its picture is cut in nine: the four
 // corners are copied from a small texture (the box with its straight middle
-// taken out), and the straight edges and the inside, whose pixels repeat
-// along a whole row or column, are plain rectangles, which every renderer
-// fills fast, even the software one at a large window's size. Every pixel is
-// drawn exactly once, so a translucent box blends once everywhere.
+// taken out); the straight edges and the inside, whose pixels repeat along a
+// whole row or column, are rectangles of one colour each (an opaque one
+// copied from a texture of that colour). Every pixel is drawn exactly once,
+// so a translucent box blends once everywhere.
 //
 // Each box waits for the next one: what the next one's solid inside will
 // cover (a button over its shadow) is not drawn at all.
@@ -36,6 +36,7 @@ class ShapeBatch {
   // Drops the textures of boxes not drawn for a while, once there are many.
   void endFrame();
 
+ private:
   // What makes a box's picture: where it starts inside its first pixel, its
   // size, corners and colours. Two boxes of equal keys look the same.
   struct Key {
@@ -44,7 +45,6 @@ class ShapeBatch {
     bool operator==(const Key&) const = default;
   };
 
- private:
   // Pixels of one colour in the straight parts (rows across the top and
   // bottom edges, columns down the sides, the inside), as one rectangle
   // counted from the box's first pixel.
