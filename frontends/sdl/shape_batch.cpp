@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <tuple>
 
 namespace game {
 
@@ -178,8 +179,9 @@ ShapeBatch::Shape ShapeBatch::make(const Key& key) const {
     }
   }
   // Runs of one colour together: they go to the renderer in one call.
-  std::stable_sort(shape.runs.begin(), shape.runs.end(),
-                   [](const Run& a, const Run& b) { return packed(a.color) < packed(b.color); });
+  std::sort(shape.runs.begin(), shape.runs.end(), [](const Run& a, const Run& b) {
+    return std::tuple(packed(a.color), a.rect.y, a.rect.x) < std::tuple(packed(b.color), b.rect.y, b.rect.x);
+  });
   return shape;
 }
 
