@@ -37,6 +37,9 @@ struct ObjectDef {
   std::optional<Rect> rect;
   Look look;
   std::optional<std::string> text;
+  // Drawn, faint, in place of the text while it is still the file's own
+  // (an empty slot shows its letter).
+  std::optional<std::string> placeholder;
   std::optional<float> fill;         // image fill amount, 0..1
   std::optional<float> speed;        // animator speed
   std::optional<std::string> sound;  // clip name of a sound source

@@ -14,13 +14,17 @@
 
 #include "engine/runtime.h"
 #include "engine/scene_catalogue.h"
+#include "house_ads/ad_server.h"
 #include "house_ads/house_ads.h"
 #include "house_ads/settings_file.h"
 #include "platform/component_registry.h"
+#include "platform/fetcher.h"
 #include "platform/result.h"
+#include "platform/url_opener.h"
 #include "platform/warnings.h"
 #include "records/records_store.h"
 #include "session/counted_audio.h"
+#include "session/kept_urls.h"
 #include "session/options.h"
 #include "session/random_source.h"
 #include "view/canvas.h"
@@ -34,6 +38,9 @@ struct SessionServices {
   // Where the player's records last in place of the file in the data
   // folder (the browser keeps them in local storage).
   std::unique_ptr<RecordsStorage> recordsStorage;
+  // Where the scene files and settings.json are read, in place of the
+  // options' scenes folder (the browser page has them compiled in).
+  std::unique_ptr<SceneSource> scenes;
   RandomSource* random = nullptr;  // none: seeded from the options
   // A house network to run in place of one made from the settings.
   HouseAds* houseAds = nullptr;
@@ -41,6 +48,11 @@ struct SessionServices {
   AdSdk* ads = nullptr;
   // In place of settings.json (as read, the command line's say included).
   std::optional<SettingsFile> settings;
+  // How adverts reach the ad servers of the units with an ad tag; none:
+  // libcurl (made only when a unit has a tag; the page has its own).
+  Fetcher* fetcher = nullptr;
+  // Where a click-through opens; none: kept, unopened (see openedUrls()).
+  UrlOpener* urlOpener = nullptr;
   // Components registered beside the game's.
   std::function<void(ComponentRegistry&)> registerMore;
 };
@@ -84,7 +96,10 @@ class GameSession {
   Scene* scene() { return engine_.hasScene() ? &engine_.scene() : nullptr; }
 
   // The picture and the pointer and keys, as a frontend draws and feeds them.
-  Canvas& canvas() { return canvas_; }
+  Canvas& canvas() {
+    dealIfNewScene();
+    return canvas_;
+  }
 
   // Saves the records if they changed; false when the save failed (warned).
   bool saveIfChanged() { return records_->saveIfDirty(); }
@@ -94,8 +109,12 @@ class GameSession {
   // A record as text, or nullopt without one.
   std::optional<std::string> record(std::string_view key) const { return records_->describe(key); }
   bool soundPaused() const { return audio_.paused(); }
-  // Clips the game has started so far, paused or not, on any device.
+  // Clips the game has started so far, paused or not, on any device: all
+  // of them, or those of one name.
   std::uint64_t clipsStarted() const { return audio_.started(); }
+  CountedAudio::Count clipCount(std::string_view clip) const { return audio_.count(clip); }
+  // Flashes hold still in place of fading (less motion on screen).
+  void setSteadyFlashes(bool steady) { engine_.setSteadyFlashes(steady); }
 
   struct AdvertStatus {
     HouseAds::State banner, video;
@@ -104,6 +123,14 @@ class GameSession {
   AdvertStatus advertStatus() const;
   // Closes the full-screen advert; false when none shows.
   bool closeAdvert();
+  // Taps the full-screen advert outside its close control (else an ad
+  // server's banner): the click-through opened, or why none was.
+  Result<std::string> clickAdvert();
+  // Waits up to `realSeconds` of real time for the ad server's answers on
+  // their way, handing over those that arrive; false if some are still out.
+  bool awaitAdServer(double realSeconds);
+  // The click-throughs opened, when the session opens them itself.
+  const std::vector<std::string>& openedUrls() const { return keptUrls_.urls; }
 
   // The parts themselves, for tests and benchmarks that work on them.
   Runtime& engine() { return engine_; }
@@ -119,21 +146,33 @@ class GameSession {
     AdvertView adverts() override { return session_.adverts_.adverts(); }
     bool tap(std::string_view path) override { return session_.tap(path) == Runtime::TapResult::Ok; }
     void closeAdvert() override { session_.closeAdvert(); }
+    void clickAdvert() override { (void)session_.clickAdvert(); }
 
    private:
     GameSession& session_;
   };
+
+  // Deals the board's places once for each scene opened.
+  void dealIfNewScene();
 
   Options options_;
   Warnings& warnings_;
   std::optional<std::string> settingsProblem_;  // reported by check(), after the scenes
   SettingsFile settings_;
   std::unique_ptr<RecordsStore> records_;
+  std::uint64_t seed_;
   PcgRandom seeded_;
   RandomSource& random_;
+  // The view's own stream of the same seed: where candidates are drawn
+  // never touches what the game draws.
+  PcgRandom placementRandom_;
+  std::uint64_t dealtScene_ = 0;  // the engine's count of scenes opened, at the last deal
   CountedAudio audio_;
   SceneCatalogue catalogue_;
   ComponentRegistry registry_;
+  std::unique_ptr<Fetcher> ownFetcher_;
+  KeptUrls keptUrls_;
+  std::unique_ptr<AdServer> adServer_;  // only with an ad tag
   std::unique_ptr<HouseAds> ownAdverts_;
   HouseAds& adverts_;  // outlives the engine, whose scenes hold its handles
   Runtime engine_;

@@ -20,6 +20,9 @@ struct Options {
   // time until a request answers; unset, settings.json decides.
   std::optional<std::string> ads;
   std::optional<double> adLatency;
+  // A file of ad tags (the object settings.json holds as "adTags") that
+  // replaces settings.json's for this run.
+  std::optional<std::string> adTags;
 };
 
 }  // namespace game

@@ -36,6 +36,14 @@ constexpr float kBannerRadius = 8;
 constexpr Rect kCorner{306, 14, 40, 40};  // the countdown, then the close control
 constexpr float kCornerRadius = 20;
 
+DrawCommand media(Rect r, const AdvertMedia& m) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Media;
+  c.rect = r;
+  c.media = m;
+  return c;
+}
+
 void paintBanner(const BannerOverlay& b, DrawList& out) {
   Rect r = b.rect;
   out.add(box({r.x, r.y + 2, r.w, r.h}, {0, 0, 0, 90}, kBannerRadius));
@@ -47,21 +55,28 @@ void paintBanner(const BannerOverlay& b, DrawList& out) {
   out.add(text({r.x + 8, r.y + 15, 28, 20}, "AD", kInk, 11, true));
   std::string_view label = b.label.empty() ? std::string_view("tapsum: more puzzles every day!") : b.label;
   out.add(text({r.x + 44, r.y, r.w - 52, r.h}, label, kInk, 15, true, TextAlign::Left));
+  // An ad server's image covers the house face, which shows until it is decoded.
+  if (!b.media.empty()) out.add(media(r, b.media));
 }
 
 void paintFullScreen(const FullScreenOverlay& ad, DrawList& out) {
   const bool rewarded = ad.kind == FullScreenOverlay::Kind::RewardedVideo;
   out.add(box(kScreen, {8, 13, 24, 245}, 0));
 
-  out.add(text({20, 70, 320, 30}, rewarded ? "Rewarded video" : "Advert", {159, 179, 209, 255}, 18, false));
-  // The "video": a framed screen with a play mark.
-  DrawCommand screen = box({30, 130, 300, 300}, {43, 63, 99, 255}, 20);
-  screen.border = kGold;
-  screen.borderWidth = 3;
-  out.add(screen);
-  out.add(box({130, 230, 100, 100}, kGold, 50));
-  out.add(text({130, 230, 100, 100}, "\u25b6", kInk, 46, true));
-  out.add(text({30, 450, 300, 40}, "tapsum house ads", kWhite, 24, true));
+  if (!ad.media.empty()) {
+    // An ad server's video fills the screen, under the countdown and close.
+    out.add(media(kScreen, ad.media));
+  } else {
+    out.add(text({20, 70, 320, 30}, rewarded ? "Rewarded video" : "Advert", {159, 179, 209, 255}, 18, false));
+    // The "video": a framed screen with a play mark.
+    DrawCommand screen = box({30, 130, 300, 300}, {43, 63, 99, 255}, 20);
+    screen.border = kGold;
+    screen.borderWidth = 3;
+    out.add(screen);
+    out.add(box({130, 230, 100, 100}, kGold, 50));
+    out.add(text({130, 230, 100, 100}, "\u25b6", kInk, 46, true));
+    out.add(text({30, 450, 300, 40}, "tapsum house ads", kWhite, 24, true));
+  }
 
   char line[64];
   if (ad.closable) {
@@ -95,9 +110,14 @@ void paintAdvertOverlay(const AdvertView& view, DrawList& out) {
 }
 
 void mapAdvertOverlay(const AdvertView& view, HitMap& out) {
-  for (const BannerOverlay& b : view.banners) out.add(HitRegion::Action::Block, b.rect, kBannerRadius, "advert/banner");
+  for (const BannerOverlay& b : view.banners) {
+    out.add(b.media.empty() ? HitRegion::Action::Block : HitRegion::Action::ClickAdvert, b.rect, kBannerRadius,
+            "advert/banner");
+  }
   if (!view.fullScreen) return;
-  out.add(HitRegion::Action::Block, kScreen, 0, "advert/screen");
+  // A tap on an ad server's advert is a click on it; a house advert has none.
+  out.add(view.fullScreen->media.empty() ? HitRegion::Action::Block : HitRegion::Action::ClickAdvert, kScreen, 0,
+          "advert/screen");
   if (view.fullScreen->closable) out.add(HitRegion::Action::CloseAdvert, kCorner, kCornerRadius, kAdvertClosePath);
 }
 

@@ -16,7 +16,7 @@ inline constexpr std::string_view kAdvertClosePath = "advert/close";
 
 void paintAdvertOverlay(const AdvertView& view, DrawList& out);
 // Adds the adverts' regions over the scene's: they block what is under them,
-// and the close control closes.
+// an ad server's adverts take a tap as a click, and the close control closes.
 void mapAdvertOverlay(const AdvertView& view, HitMap& out);
 
 }  // namespace game

@@ -102,6 +102,9 @@ bool Canvas::use(const HitRegion& region) {
   } else if (region.action == HitRegion::Action::CloseAdvert) {
     stage_.closeAdvert();
     used = true;
+  } else if (region.action == HitRegion::Action::ClickAdvert) {
+    stage_.clickAdvert();
+    used = true;
   }
   invalidate();
   return used;

@@ -20,6 +20,7 @@
 #include "view/advert_painter.h"
 #include "view/draw_list.h"
 #include "view/hit_map.h"
+#include "view/placement.h"
 #include "view/scene_layout.h"
 #include "view/scene_painter.h"
 
@@ -37,12 +38,22 @@ class Canvas {
     // Taps the control at `path`; true when the tap reached its handlers.
     virtual bool tap(std::string_view path) = 0;
     virtual void closeAdvert() = 0;
+    virtual void clickAdvert() = 0;
   };
 
   // Escape and Back use the control bound to `backHandler`; the control
   // bound to `onwardHandler` takes the focus as it appears.
   Canvas(Stage& stage, std::string backHandler, std::string onwardHandler)
       : stage_(stage), backHandler_(std::move(backHandler)), onwardHandler_(std::move(onwardHandler)) {}
+
+  // Controls bound to the handlers of one group trade places on screen (a
+  // board's column of candidates): deal() draws their places for `scene`,
+  // the one the stage shows, from `random`, the view's own stream.
+  void setTradingGroups(Placement::Groups groups) { placement_ = Placement(std::move(groups)); }
+  void deal(const Scene& scene, RandomSource& random) {
+    placement_.deal(scene, random);
+    invalidate();
+  }
 
   // The scene or the adverts may have changed: the hit map is made again
   // before it is next used.
@@ -72,7 +83,13 @@ class Canvas {
   bool focusShown() const { return showFocus_; }
 
  private:
-  CanvasState state() const { return {pressed_, hovered_, focused_, showFocus_}; }
+  CanvasState state() const {
+    return {.pressed = pressed_,
+            .hovered = hovered_,
+            .focused = focused_,
+            .showFocus = showFocus_,
+            .placement = &placement_};
+  }
   void refreshIfStale();
   void map(const Scene& scene);
   bool use(const HitRegion& region);
@@ -90,6 +107,7 @@ class Canvas {
   SceneLayout layout_;
   DrawList list_;
   HitMap hits_;
+  Placement placement_;
   bool stale_ = true;
   std::string pressed_, hovered_, focused_;
   std::string onward_;  // the onward control the last map could reach, to see it appear

@@ -17,6 +17,12 @@ constexpr Color kFocusColor{255, 209, 102, 255};
 // A control that waits shows dimmed. Opaque colours rather than a see-through
 // control: the renderers fill opaque shapes far faster than blended ones.
 constexpr float kWaitingShade = 0.35f;
+// A flashed object: its face lightens and a ring lights up round it, both
+// as strong as the flash is.
+constexpr float kHighlightLighten = 0.45f;
+constexpr float kHighlightWidth = 4;
+// A placeholder is drawn faint, so it reads as "nothing here yet".
+constexpr float kPlaceholderAlpha = 0.5f;
 
 // Clamped first, so never negative: adding a half and truncating rounds.
 std::uint8_t channel(float v) {
@@ -40,6 +46,7 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
   const std::optional<Wait> wait = p.control ? object.waiting() : std::nullopt;
   const float alpha = p.alpha;
   const float shade = wait ? kWaitingShade : p.shade;
+  const float lit = std::clamp(object.highlight(), 0.0f, 1.0f);
   if (p.animated && p.frame.glow > 0) {
     Color halo = look.fill ? *look.fill : look.textColor;
     // A round halo behind the middle of the object, so it never spills
@@ -67,7 +74,7 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
       face.rect = r;
       face.rect.w *= amount;
       face.radius = look.radius * p.scale;
-      face.fill = tinted(*look.fill, shade, alpha);
+      face.fill = tinted(*look.fill, shade - kHighlightLighten * lit, alpha);
       out.add(face);
     }
     if (look.border) {
@@ -79,14 +86,25 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
       out.add(edge);
     }
   }
+  if (lit > 0) {
+    DrawCommand ring;
+    ring.rect = grown(r, kHighlightWidth / 2);
+    ring.radius = look.radius * p.scale + kHighlightWidth / 2;
+    ring.border = tinted(kHighlightColor, 0, alpha * lit);
+    ring.borderWidth = kHighlightWidth * p.scale;
+    out.add(ring);
+  }
   const TextPart* text = object.textPart();
-  const std::string_view shownText = wait ? wait->label : text ? text->text() : std::string_view{};
+  std::string_view shownText = wait ? wait->label : text ? text->text() : std::string_view{};
+  const ObjectDef& def = object.def();
+  const bool placeholder = !wait && text && def.placeholder && shownText == *def.text;
+  if (placeholder) shownText = *def.placeholder;
   if (!shownText.empty()) {
     DrawCommand t;
     t.kind = DrawCommand::Kind::Text;
     t.rect = r;
     t.text = shownText;
-    t.color = tinted(look.textColor, 0, alpha);
+    t.color = tinted(look.textColor, 0, alpha * (placeholder ? kPlaceholderAlpha : 1));
     t.size = look.textSize * p.scale;
     t.align = look.align;
     t.bold = look.bold;

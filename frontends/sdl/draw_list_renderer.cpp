@@ -31,7 +31,8 @@ bool coversOutput(const DrawList& list, const Letterbox& box, const SDL_Rect& ca
 
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer), shapes_(renderer) {}
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), texts_(renderer), shapes_(renderer), media_(renderer) {}
 
 void DrawListRenderer::render(const DrawList& list, int outputWidth, int outputHeight) {
   render(list, Letterbox::fit(outputWidth, outputHeight));
@@ -61,11 +62,17 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
       continue;
     }
     SDL_FRect r{box_.x + c.rect.x * s, box_.y + c.rect.y * s, c.rect.w * s, c.rect.h * s};
+    if (c.kind == DrawCommand::Kind::Media) {
+      shapes_.flush();  // over the boxes before it
+      media_.draw(c.media, r);
+      continue;
+    }
     shapes_.box(r, c.radius * s, sdl(c.fill), sdl(c.border), c.borderWidth * s);
   }
   shapes_.flush();
   shapes_.endFrame();
   texts_.endFrame();
+  media_.endFrame();
 }
 
 void DrawListRenderer::drawText(const DrawCommand& c) {

@@ -24,35 +24,69 @@ void putColor(float* at, const Color& c) {
 
 }  // namespace
 
-void PageFrame::draw() {
+void PageFrame::pack(const DrawCommand& c, float* op) {
+  op[1] = c.rect.x;
+  op[2] = c.rect.y;
+  op[3] = c.rect.w;
+  op[4] = c.rect.h;
+  if (c.kind == DrawCommand::Kind::Box) {
+    op[0] = 0;
+    putColor(op + 5, c.fill);
+    putColor(op + 9, c.border);
+    op[13] = c.borderWidth;
+    op[14] = c.radius;
+  } else if (c.kind == DrawCommand::Kind::Text) {
+    op[0] = 1;
+    putColor(op + 5, c.color);
+    op[9] = c.size;
+    op[10] = static_cast<float>(c.align);
+    op[11] = c.bold ? 1 : 0;
+    op[12] = static_cast<float>(text_.size());
+    op[13] = static_cast<float>(c.text.size());
+    text_.append(c.text);
+  } else {
+    // Media: the page lays a <video> or <img> over the canvas there.
+    op[0] = 2;
+    op[5] = static_cast<float>(text_.size());
+    op[6] = static_cast<float>(c.media.uri.size());
+    text_.append(c.media.uri);
+    op[7] = static_cast<float>(text_.size());
+    op[8] = static_cast<float>(c.media.type.size());
+    text_.append(c.media.type);
+    op[9] = static_cast<float>(c.media.seconds);
+    op[10] = c.media.muted ? 1 : 0;
+  }
+}
+
+bool PageFrame::draw() {
   const DrawList& list = canvas_.draw();
-  ops_.assign(list.commands().size() * kStride, 0.0f);
+  const std::size_t count = list.commands().size() + (testMedia_ ? 1 : 0);
+  ops_.assign(count * kStride, 0.0f);
   text_.clear();
   float* op = ops_.data();
   for (const DrawCommand& c : list.commands()) {
-    op[1] = c.rect.x;
-    op[2] = c.rect.y;
-    op[3] = c.rect.w;
-    op[4] = c.rect.h;
-    if (c.kind == DrawCommand::Kind::Box) {
-      op[0] = 0;
-      putColor(op + 5, c.fill);
-      putColor(op + 9, c.border);
-      op[13] = c.borderWidth;
-      op[14] = c.radius;
-    } else {
-      op[0] = 1;
-      putColor(op + 5, c.color);
-      op[9] = c.size;
-      op[10] = static_cast<float>(c.align);
-      op[11] = c.bold ? 1 : 0;
-      op[12] = static_cast<float>(text_.size());
-      op[13] = static_cast<float>(c.text.size());
-      text_.append(c.text);
-    }
+    pack(c, op);
     op += kStride;
   }
+  if (testMedia_) pack(testMedia_->command, op);
+  if (painted_ && ops_ == paintedOps_ && text_ == paintedText_) return false;
   tapsum_page_paint(ops_.data(), static_cast<int>(ops_.size()), text_.data(), static_cast<int>(text_.size()));
+  ops_.swap(paintedOps_);
+  text_.swap(paintedText_);
+  painted_ = true;
+  return true;
+}
+
+void PageFrame::setTestMedia(std::string uri, std::string type, Rect rect, bool muted) {
+  if (uri.empty()) {
+    testMedia_.reset();
+    return;
+  }
+  testMedia_.emplace(TestMedia{std::move(uri), std::move(type), {}});
+  DrawCommand& c = testMedia_->command;
+  c.kind = DrawCommand::Kind::Media;
+  c.rect = rect;
+  c.media = {testMedia_->uri, testMedia_->type, 0, muted};
 }
 
 void PageFrame::pointer(Pointer kind, float x, float y) {

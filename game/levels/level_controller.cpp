@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/levels/continue_control.h"
+#include "platform/audio.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
@@ -35,6 +36,11 @@ constexpr std::string_view kVideoObject = "VideoReklam";
 constexpr std::string_view kVideoComponent = "Videoreklam";
 constexpr std::string_view kHint1Call = "ipucu1";
 constexpr std::string_view kHint2Call = "ipucu3";
+// The mark beside the target says what it means in a symbol and a word, so
+// the state never rests on its colour alone.
+constexpr std::string_view kStatePath = "Canvas/Wrong/State";
+constexpr std::string_view kNotYetText = "\u2717 not yet";
+constexpr std::string_view kSolvedText = "\u2713 solved";
 constexpr Wait kVideoLoading{.label = "Video hint: loading...", .reason = "the hint's video is still loading"};
 
 // One handler table per board: its pick handlers, then the hints and the
@@ -138,6 +144,12 @@ void LevelController::start() {
     }
     buton_[static_cast<std::size_t>(k)] = text;
   }
+  for (int s = 0; s < board_.slots; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    slotButton_[i] = engine().find(buttonPath(board_.slotElement[i]));
+  }
+  GameObject* state = engine().find(kStatePath);
+  stateText_ = state ? state->text() : nullptr;
   rastgelesayi();
 }
 
@@ -173,7 +185,11 @@ void LevelController::update() {
   }
   const std::int32_t result = evaluate(board_.expression, slots);
   element(board_.resultElement).setInt(result);
-  if (result == target()) {
+  const bool matched = result == target();
+  if (matched && matched_ == false) engine().audio().play(clips::kMatch);
+  if (stateText_ && matched_ != matched) stateText_->setText(matched ? kSolvedText : kNotYetText);
+  matched_ = matched;
+  if (matched) {
     dogruanim->setSpeed(1);
     yanlis->setFill(0);
     engine().invokeLater(*this, kContinueCall, 1.5);
@@ -183,7 +199,10 @@ void LevelController::update() {
 void LevelController::pick(int index) {
   const PickHandler& pick = board_.picks[static_cast<std::size_t>(index)];
   // The button's text, not the drawn value: what the player sees is copied.
-  element(board_.slotElement[static_cast<std::size_t>(pick.slot)]).setText(element(pick.element).text());
+  const auto slot = static_cast<std::size_t>(pick.slot);
+  element(board_.slotElement[slot]).setText(element(pick.element).text());
+  engine().audio().play(clips::kPick);
+  if (slotButton_[slot]) engine().flash(*slotButton_[slot], kPickFlashSeconds);
 }
 
 void LevelController::fillSlots(int firstSlot, int lastSlot) {

@@ -28,6 +28,9 @@ class LevelController final : public ScoreHolder {
   // The rewarded hints wait while their video is still loading.
   std::optional<Wait> waiting(const HandlerEntry& handler) const override;
 
+  // How long the slot a pick fills stays lit, in game seconds.
+  static constexpr double kPickFlashSeconds = 0.25;
+
   // Public operations, as the scene's controls and the delayed call use them.
   void rastgelesayi();
   // The board's pick handler number `index`: copies its candidate into its slot.
@@ -60,6 +63,11 @@ class LevelController final : public ScoreHolder {
   ScoreHolder* holder_ = nullptr;
   std::array<std::int32_t, kMaxCandidates + 1> r_{};
   std::array<TextElement*, kMaxElements + 1> buton_{};
+  std::array<GameObject*, kMaxSlots> slotButton_{};  // null where the scene hid one
+  // The slots made the target at the last update; unset before the first,
+  // so a board that starts solved plays no match.
+  std::optional<bool> matched_;
+  TextElement* stateText_ = nullptr;                    // says "solved" or not beside the target, if the scene has it
   std::vector<std::unique_ptr<TextElement>> standIns_;  // for elements gone by start
 };
 

@@ -18,6 +18,19 @@ namespace {
 // in any scene.
 constexpr std::string_view kSoundHandlers[] = {"mutepress", "butonsesi", "sesacmabuton", "seskapamabuton"};
 
+// Each tier's score beside its button, where the scene has a place for it.
+struct TierScore {
+  std::string_view path;
+  std::string_view key;
+};
+constexpr TierScore kTierScores[] = {
+    {.path = "Canvas/Easy/Score", .key = records::kEasyScore.name},
+    {.path = "Canvas/Medium/Score", .key = records::kMediumScore.name},
+    {.path = "Canvas/Hard/Score", .key = records::kHardScore.name},
+    {.path = "Canvas/SoHard/Score", .key = records::kSoHardScore.name},
+};
+constexpr std::string_view kScorePrefix = "\u2605 ";  // a star, then the score
+
 }  // namespace
 
 HandlerTable MenuController::handlers() const {
@@ -70,6 +83,11 @@ void MenuController::start() {
   if (hasSoundButtons()) {
     sesacma->setShown(ismuted);
     seskapama->setShown(!ismuted);
+  }
+  for (const TierScore& tier : kTierScores) {
+    GameObject* place = engine().find(tier.path);
+    TextElement* text = place ? place->text() : nullptr;
+    if (text) text->setText(std::string(kScorePrefix) + std::to_string(engine().prefs().getInt(tier.key, 0)));
   }
 }
 

@@ -71,11 +71,14 @@ class GameFixture : public ::testing::Test {
     Options options;
     options.scenesDir = scenesDir_.string();
     options.dataDir = (dir_ / "data").string();
+    options.seed = placementSeed;  // the game draws from `random`; this deals the board's places
     GameSession::Services services;
     services.random = &random;
     services.houseAds = houseAds_.get();
     services.ads = adNetwork();
-    services.settings = SettingsFile{settings, adsConfig};
+    services.settings = SettingsFile{settings, adsConfig, adTags};
+    services.fetcher = fetcher;
+    services.urlOpener = urlOpener;
     services.registerMore = [this](ComponentRegistry& registry) { extraRegistrations(registry); };
     session_ = std::make_unique<GameSession>(options, collected_, std::move(services));
     runtime_ = &session_->engine();
@@ -116,12 +119,17 @@ class GameFixture : public ::testing::Test {
   TempDir dir_;
   std::filesystem::path scenesDir_ = TAPSUM_SCENES_DIR;
   ScriptedRandom random;
+  std::uint64_t placementSeed = 1;
   // The records', the engine's and the game's warnings.
   CollectedWarnings collected_;
   std::vector<std::string>& warnings = collected_.lines;
   // The game's own settings file, and the house network as it ships.
   GameSettings settings = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json")->game;
   HouseAdsConfig adsConfig;
+  // Units with an ad tag, and what reaches their ad server (a canned fetcher).
+  AdTags adTags;
+  Fetcher* fetcher = nullptr;
+  UrlOpener* urlOpener = nullptr;
   std::unique_ptr<HouseAds> houseAds_;  // outlives the session, whose scenes hold its handles
   std::unique_ptr<GameSession> session_;
   Runtime* runtime_ = nullptr;     // the session's

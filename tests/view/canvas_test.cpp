@@ -32,9 +32,11 @@ class FakeStage final : public Canvas::Stage {
     ++closed;
     full.reset();
   }
+  void clickAdvert() override { ++clicked; }
   std::vector<BannerOverlay> banners;
   std::optional<FullScreenOverlay> full;
   int closed = 0;
+  int clicked = 0;
 
  private:
   std::unique_ptr<GameSession>& session_;
@@ -303,6 +305,51 @@ TEST_F(CanvasTest, AdvertsDrawOverTheSceneAndOnlyTheirCloseControlTakesTaps) {
   EXPECT_EQ(stage_.closed, 1);
   canvas_->tapAt(70, 50);
   EXPECT_EQ(pokes(), 1u) << "closed, the scene takes taps again";
+}
+
+TEST_F(CanvasTest, AnAdServersBannerImageCoversTheHouseFaceAndATapOnItIsAClick) {
+  stage_.banners.push_back({{20, 590, 320, 50}, "Try tapsum", {"https://ads.test/b.png", "image/png", 0, false}});
+  const std::vector<DrawCommand>& list = canvas_->draw().commands();
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back().kind, DrawCommand::Kind::Media) << "the image draws last, over the banner";
+  EXPECT_EQ(list.back().media.uri, "https://ads.test/b.png");
+  EXPECT_EQ(list.back().rect.y, 590);
+  canvas_->invalidate();
+  Probe::log().clear();
+  EXPECT_TRUE(canvas_->tapAt(180, 615));
+  EXPECT_EQ(stage_.clicked, 1);
+  EXPECT_EQ(pokes(), 0u) << "the banner covers the scene";
+}
+
+TEST_F(CanvasTest, AnAdServersVideoPlaysUnderTheCountdownAndATapOnItIsAClick) {
+  stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::Interstitial,
+                                  2,
+                                  false,
+                                  {"https://ads.test/v.mp4", "video/mp4", 1.5, true}};
+  const std::vector<DrawCommand>& list = canvas_->draw().commands();
+  auto video = std::find_if(list.begin(), list.end(),
+                            [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Media; });
+  ASSERT_NE(video, list.end());
+  EXPECT_EQ(video->media.uri, "https://ads.test/v.mp4");
+  EXPECT_EQ(video->media.seconds, 1.5);
+  EXPECT_TRUE(video->media.muted);
+  auto countdown = std::find_if(list.begin(), list.end(), [](const DrawCommand& c) { return c.text == "2"; });
+  ASSERT_NE(countdown, list.end());
+  EXPECT_GT(countdown, video) << "the countdown draws over the video";
+  EXPECT_EQ(textCommand("tapsum house ads"), nullptr) << "the house look is for house adverts";
+
+  canvas_->invalidate();
+  Probe::log().clear();
+  EXPECT_TRUE(canvas_->tapAt(70, 300));
+  EXPECT_EQ(stage_.clicked, 1);
+  EXPECT_EQ(pokes(), 0u) << "the advert still covers the scene";
+
+  stage_.full->closable = true;
+  const HitRegion* close = hits().control(kAdvertClosePath);
+  ASSERT_NE(close, nullptr);
+  canvas_->tapAt(close->rect.x + close->rect.w / 2, close->rect.y + close->rect.h / 2);
+  EXPECT_EQ(stage_.closed, 1);
+  EXPECT_EQ(stage_.clicked, 1) << "the close control is not a click";
 }
 
 // The session's own canvas, on the game's scenes: its hit map follows every
