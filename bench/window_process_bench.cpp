@@ -1,5 +1,6 @@
 // The game binary as a player starts it, in its window: cold start to the
-// first drawn menu frame, the close to the process's end, the memory the window process holds while a level
+// first drawn menu frame (beside the least a window's start costs), the close
+// to the process's end, the memory the window process holds while a level
 // plays, and the size of the stripped binary.
 //
 // The window runs on SDL's dummy video driver, which keeps every presented
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -134,26 +136,46 @@ bool awaitFile(const std::filesystem::path& file, std::chrono::seconds limit) {
 
 const std::vector<std::string> kDummyWindow = {"SDL_VIDEODRIVER=dummy", "SDL_VIDEO_DUMMY_SAVE_FRAMES=1"};
 
-void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
+// Starts the program `argsIn` gives for a fresh folder in a dummy window,
+// until its `frame`th picture is presented.
+void measureWindowStart(benchmark::State& state,
+                        const std::function<std::vector<std::string>(const std::filesystem::path&)>& argsIn,
+                        int frame) {
+  char picture[32];
+  std::snprintf(picture, sizeof picture, "SDL_window1-%08d.bmp", frame);
   for (auto _ : state) {
     bench::ScratchDir folder;
     const auto env = gameEnvironment(folder, kDummyWindow);
-    const auto menuFrame = folder.path() / "SDL_window1-00000002.bmp";
     auto start = Clock::now();
-    Child game({TAPSUM_GAME_BINARY, "--data-dir", (folder.path() / "data").string()}, env, folder.path());
-    if (!game.started() || !awaitFile(menuFrame, std::chrono::seconds(10))) {
-      state.SkipWithError("the window never drew the menu");
+    Child window(argsIn(folder.path()), env, folder.path());
+    if (!window.started() || !awaitFile(folder.path() / picture, std::chrono::seconds(10))) {
+      state.SkipWithError("the window never drew its frame");
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (game.stop() != 0) {
+    if (window.stop() != 0) {
       state.SkipWithError("the window did not end cleanly on its close");
       return;
     }
   }
+}
+
+void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
+  auto game = [](const std::filesystem::path& folder) {
+    return std::vector<std::string>{TAPSUM_GAME_BINARY, "--data-dir", (folder / "data").string()};
+  };
+  measureWindowStart(state, game, 2);
   state.SetLabel("goal 100ms");
 }
 BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The least a window's start costs: SDL, the window and its renderer, one
+// cleared frame.
+void BM_WindowFloorToFirstFrame(benchmark::State& state) {
+  measureWindowStart(
+      state, [](const std::filesystem::path&) { return std::vector<std::string>{TAPSUM_WINDOW_FLOOR_BINARY}; }, 1);
+}
+BENCHMARK(BM_WindowFloorToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The window's close to the process's end, over 20 closes: a player who
 // closes the window sees it go at once every time, so the slowest counts.
