@@ -138,6 +138,8 @@ bool supportedVersion(std::string_view version) {
     // A patch number ("4.1.1") is still the minor version it patches.
     if (end != version.data() + version.size() && *end != '.') return false;
   }
+  // Checked apart before they are combined: a long number must not wrap round.
+  if (major < 2 || major > 4 || minor < 0 || minor > 9) return false;
   return major * 10 + minor >= 20 && major * 10 + minor <= 42;
 }
 

@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"TooDeep", nested(40), 100}, Refused{"OldVersion", fixture("old_version.xml"), 102},
                       Refused{"FutureVersion", "<VAST version=\"5.0\"/>", 102}, Refused{"NoVersion", "<VAST/>", 102},
                       Refused{"WordVersion", "<VAST version=\"four\"/>", 102},
+                      Refused{"HugeVersion", "<VAST version=\"000000000000521865011\"/>", 102},
+                      Refused{"HugeMinor", "<VAST version=\"4.2147483647\"/>", 102},
                       Refused{"OtherRoot", "<VMAP version=\"1.0\"/>", 101}),
     [](const auto& info) { return std::string(info.param.name); });
 
