@@ -176,10 +176,29 @@ describe('the page on a phone', { concurrency: true }, () => {
     await page.evaluate(() => window.tapsum.ready);
     assert.equal(await command(page, 'pref skor'), 'ok 1');
     await skipSplash(page);
+    assert.equal((await state(page)).texts['Canvas/Easy/Score'], '★ 1', 'the menu shows the kept score by its tier');
     await touch(page, 'Canvas/Easy');
     await waitForScene(page, 'Scenes/EasyScene');
     await command(page, 'frames 1');
     assert.equal((await state(page)).texts['Canvas/Score'], '1', 'the level shows the kept score');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a hint touched while its video loads waits: nothing filled, nothing hidden, and it plays once loaded', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await finishTutorial(page);
+    assert.equal(await command(page, 'ads'), 'ok banner=loading video=loading interstitials=1');
+    const before = (await state(page)).texts;
+    await touch(page, 'Canvas/Hint1Panel/Hint1');
+    await command(page, 'frames 1');
+    assert.deepEqual((await state(page)).texts, before, 'the waiting hint fills nothing');
+    assert.equal(await command(page, 'shown Canvas/Hint1Panel'), 'ok true', 'and hides nothing');
+    assert.equal((await state(page)).adverts['advert/screen'], undefined, 'no video yet');
+
+    await command(page, 'wait 1.2');
+    await touch(page, 'Canvas/Hint1Panel/Hint1');
+    await command(page, 'frames 1');
+    assert.ok((await state(page)).adverts['advert/screen'], 'loaded, the same touch plays the video');
     assert.deepEqual(errors, []);
   });
 
