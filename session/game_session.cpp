@@ -74,8 +74,10 @@ std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device
   return device ? std::move(device) : std::make_unique<SilentAudio>();
 }
 
+#ifndef __EMSCRIPTEN__
 // Said when the ad servers' client cannot be loaded; the reason follows.
 constexpr char kNoAdServersWarning[] = "warning: the units with an ad tag have no ad server: ";
+#endif
 
 // The ad server of the units with an ad tag, or null when none has one.
 std::unique_ptr<AdServer> adServerFor(const AdTags& tags, GameSession::Services& services,

@@ -98,5 +98,27 @@ TEST(LoadedLibraries, AWindowWithoutItsModuleSaysWhichFileAndPointsAtHeadless) {
       << run.errors;
 }
 
+TEST(LoadedLibraries, AnAdTagWithoutTheHttpModuleWarnsOnceAndThePlayGoesOn) {
+  TempDir dir;
+  const auto alone = dir / "bin" / "game";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(TAPSUM_GAME_BINARY, alone);
+  auto tags = dir.write("tags.json", R"({"video": "http://127.0.0.1:9/tag.xml"})");
+  auto script = dir.write("in.txt", "frames 2\nscene\nquit\n");
+  auto errors = dir / "err.txt";
+  GameRun run = runShell(shellQuote(alone.string()) + " --headless --data-dir " + shellQuote((dir / "data").string()) +
+                             " --ad-tags " + shellQuote(tags.string()) + " < " + shellQuote(script.string()) + " 2> " +
+                             shellQuote(errors.string()),
+                         errors);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.lines, (std::vector<std::string>{"ok", "ok Scenes/Menu", "ok"}));
+  EXPECT_EQ(run.errors.rfind("warning: the units with an ad tag have no ad server: cannot load " +
+                                 (dir / "bin" / "tapsum-curl.so").string() + ": ",
+                             0),
+            0u)
+      << run.errors;
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+}
+
 }  // namespace
 }  // namespace game::testing
