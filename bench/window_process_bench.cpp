@@ -347,7 +347,9 @@ void BM_StrippedBinarySize(benchmark::State& state) {
       int status = 0;
       if (posix_spawnp(&pid, "strip", nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
           ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        state.SkipWithError(("strip -o " + out + " " + in + " failed").c_str());
+        std::string why = "strip -o ";
+        why.append(out).append(" ").append(in).append(" failed");
+        state.SkipWithError(why.c_str());
         return;
       }
       const auto bytes = static_cast<double>(std::filesystem::file_size(out));
