@@ -1,8 +1,6 @@
 // The game binary: reads the command line, opens the player's records and the
 // scenes, and runs the game in its window, offscreen or headless through the
 // console.
-#include <SDL.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,11 +13,8 @@
 #include "app/command_line.h"
 #include "app/scenes_dir.h"
 #include "frontends/console/console.h"
-#include "frontends/sdl/app_icon.h"
-#include "frontends/sdl/console_window.h"
-#include "frontends/sdl/sdl_audio.h"
-#include "frontends/sdl/sdl_frontend.h"
-#include "frontends/sdl/system_browser.h"
+#include "frontends/sdl/window_module.h"
+#include "platform/loadable_module.h"
 #include "session/game_session.h"
 
 namespace {
@@ -74,52 +69,24 @@ int runConsole(const game::CommandLine& commandLine, game::GameSession& session,
   return status != 0 ? status : (saved ? 0 : 1);
 }
 
-// Pixels of the icon the window hands the desktop; it scales it as it needs.
-constexpr int kWindowIconSize = 128;
-
-// Ends SDL once everything drawn or heard through it is gone.
-struct SdlShutdown {
-  ~SdlShutdown() { SDL_Quit(); }
-};
-
-int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
-  SdlShutdown shutdown;
-  const bool offscreen = commandLine.offscreen;
-  if (!offscreen) {
-    if (game::Result<void> video = game::SdlFrontend::startVideo(); !video) {
-      return fail(video.error() + "; play without one with --headless (see game --help)", 2);
-    }
-  }
+// The window (or offscreen surface) from its module, loaded only now: a
+// headless run maps none of its libraries.
+int runWindow(const game::CommandLine& commandLine, game::Warnings& warnings) {
+  auto entry = game::loadModuleEntry(game::kWindowModuleFile, game::kWindowModuleEntry);
+  if (!entry) return fail(entry.error() + "; play without a window with --headless (see game --help)", 2);
   StderrWarnings audioWarnings("game: ");
-  auto device = std::make_unique<game::SdlAudio>(audioWarnings);
-  game::SdlAudio& audio = *device;
-  game::SystemBrowser browser(warnings);
-  game::GameSession::Services services;
-  services.audioDevice = std::move(device);
-  // Offscreen runs are for tests and pictures: their click-throughs are only kept.
-  if (!offscreen) services.urlOpener = &browser;
-  auto started = game::GameSession::start(commandLine.session, warnings, std::move(services));
-  if (!started) return fail(started.error(), 1);
-  game::GameSession& session = **started;
-  auto frontend = game::SdlFrontend::open(session,
-                                          offscreen ? game::SdlFrontend::Mode::Offscreen
-                                                    : game::SdlFrontend::Mode::Window,
-                                          commandLine.width, commandLine.height, &audio);
-  if (!frontend) return fail(frontend.error(), 1);
-  if (offscreen) {
-    game::Console console(session);
-    game::addWindowCommands(console, session, **frontend, audio);
-    return runConsole(commandLine, session, console);
-  }
-  if (auto icon = game::AppIcon::draw(commandLine.session.scenesDir, kWindowIconSize)) {
-    (*frontend)->setIcon(*icon);
-  } else {
-    warnings.warn("warning: the window has no icon: " + icon.error());
-  }
-  (*frontend)->run();
-  bool saved = session.saveIfChanged();
-  if (const auto& fatal = session.fatalError()) return fail(*fatal, 1);
-  return saved ? 0 : 1;
+  game::WindowRun run{
+      .offscreen = commandLine.offscreen,
+      .width = commandLine.width,
+      .height = commandLine.height,
+      .session = &commandLine.session,
+      .warnings = &warnings,
+      .audioWarnings = &audioWarnings,
+      .runConsole = [&](game::GameSession& session,
+                        game::Console& console) { return runConsole(commandLine, session, console); },
+      .fail = [](const std::string& message, int status) { return fail(message, status); },
+  };
+  return reinterpret_cast<game::RunWindow>(*entry)(run);
 }
 
 }  // namespace
@@ -134,7 +101,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     StderrWarnings warnings;
-    if (!commandLine->headless) return runWithSdl(*commandLine, warnings);
+    if (!commandLine->headless) return runWindow(*commandLine, warnings);
     auto started = game::GameSession::start(commandLine->session, warnings);
     if (!started) return fail(started.error(), 1);
     game::Console console(**started);

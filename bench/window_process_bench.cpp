@@ -22,11 +22,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -330,27 +332,37 @@ void BM_WindowIdleCpuPer10sInALevelOnX(benchmark::State& state) { measureIdle(st
 
 constexpr double kStrippedGoalMiB = 3;
 
+// What ships: the binary and the modules it loads beside it, each stripped.
 void BM_StrippedBinarySize(benchmark::State& state) {
   bench::ScratchDir folder;
-  const auto stripped = folder.path() / "game";
-  double size = 0;
+  const std::filesystem::path built = std::filesystem::path(TAPSUM_GAME_BINARY).parent_path();
+  double size = 0, binary = 0;
   for (auto _ : state) {
-    // Straight to strip, not through a shell: the build folder's path may hold any character.
-    const std::string out = stripped.string();
-    const char* argv[] = {"strip", "-o", out.c_str(), TAPSUM_GAME_BINARY, nullptr};
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawnp(&pid, "strip", nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
-        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError(("strip -o " + out + " " + TAPSUM_GAME_BINARY + " failed").c_str());
-      return;
+    size = 0;
+    for (const char* file : {"game", "tapsum-window.so", "tapsum-media.so", "tapsum-curl.so"}) {
+      // Straight to strip, not through a shell: the build folder's path may hold any character.
+      const std::string in = (built / file).string(), out = (folder.path() / file).string();
+      const char* argv[] = {"strip", "-o", out.c_str(), in.c_str(), nullptr};
+      pid_t pid = -1;
+      int status = 0;
+      if (posix_spawnp(&pid, "strip", nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+          ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::string why = "strip -o ";
+        why.append(out).append(" ").append(in).append(" failed");
+        state.SkipWithError(why.c_str());
+        return;
+      }
+      const auto bytes = static_cast<double>(std::filesystem::file_size(out));
+      size += bytes;
+      if (file == std::string_view("game")) binary = bytes;
     }
-    size = static_cast<double>(std::filesystem::file_size(stripped));
   }
   state.counters["stripped_MiB"] = size / kMiB;
+  state.counters["binary_MiB"] = binary / kMiB;
   if (size / kMiB > kStrippedGoalMiB) {
     state.SkipWithError(
-        ("the stripped binary is " + std::to_string(size / kMiB) + " MiB, over the goal of 3 MiB").c_str());
+        ("the stripped binary and its modules are " + std::to_string(size / kMiB) + " MiB, over the goal of 3 MiB")
+            .c_str());
   }
 }
 BENCHMARK(BM_StrippedBinarySize)->Iterations(1)->Unit(benchmark::kMillisecond);

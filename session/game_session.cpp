@@ -16,6 +16,7 @@
 #include "session/default_services.h"
 #include "session/silent_audio.h"
 #ifndef __EMSCRIPTEN__
+#include "platform/loadable_module.h"
 #include "session/vast_ad_server.h"
 #include "vast/curl_fetcher.h"
 #endif
@@ -73,20 +74,32 @@ std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device
   return device ? std::move(device) : std::make_unique<SilentAudio>();
 }
 
+#ifndef __EMSCRIPTEN__
+// Said when the ad servers' client cannot be loaded; the reason follows.
+constexpr char kNoAdServersWarning[] = "warning: the units with an ad tag have no ad server: ";
+#endif
+
 // The ad server of the units with an ad tag, or null when none has one.
 std::unique_ptr<AdServer> adServerFor(const AdTags& tags, GameSession::Services& services,
-                                      std::unique_ptr<Fetcher>& ownFetcher, UrlOpener& kept) {
+                                      std::unique_ptr<Fetcher>& ownFetcher, UrlOpener& kept, Warnings& warnings) {
   if (!tags.any()) return nullptr;
   UrlOpener& opener = services.urlOpener ? *services.urlOpener : kept;
 #ifdef __EMSCRIPTEN__
   // The page's fetch comes with the page; without one there is no ad server.
   (void)ownFetcher;
   (void)opener;
+  (void)warnings;
   return nullptr;
 #else
   Fetcher* fetcher = services.fetcher;
   if (!fetcher) {
-    ownFetcher = std::make_unique<vast::CurlFetcher>();
+    // libcurl is loaded only now, for a run whose units have a tag.
+    auto make = loadModuleEntry(vast::kCurlModuleFile, vast::kCurlModuleEntry);
+    if (!make) {
+      warnings.warn(kNoAdServersWarning + make.error());
+      return nullptr;
+    }
+    ownFetcher.reset(reinterpret_cast<vast::MakeCurlFetcher>(*make)());
     fetcher = ownFetcher.get();
   }
   return std::make_unique<VastAdServer>(tags, *fetcher, opener);
@@ -120,7 +133,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       placementRandom_(seed_, seed_ + kPlacementStream),
       audio_(deviceOrSilence(std::move(services.audioDevice))),
       catalogue_(takeScenes(options, services)),
-      adServer_(adServerFor(settings_.adTags, services, ownFetcher_, keptUrls_)),
+      adServer_(adServerFor(settings_.adTags, services, ownFetcher_, keptUrls_, warnings)),
       ownAdverts_(services.houseAds ? nullptr : std::make_unique<HouseAds>(settings_.houseAds)),
       adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
       engine_(catalogue_, registry_,

@@ -27,4 +27,11 @@ class CurlFetcher final : public Fetcher {
   std::unique_ptr<Worker> worker_;
 };
 
+// libcurl's fetcher lives in a module the session loads only when a unit
+// has an ad tag: its file, and the entry that makes a fetcher with the
+// default drain (the caller owns it).
+inline constexpr const char* kCurlModuleFile = "tapsum-curl.so";
+inline constexpr const char* kCurlModuleEntry = "tapsum_make_curl_fetcher";
+using MakeCurlFetcher = Fetcher* (*)();
+
 }  // namespace game::vast

@@ -116,6 +116,7 @@ Result<void> SdlFrontend::create(int width, int height) {
   renderer_ = std::make_unique<DrawListRenderer>(sdlRenderer_);
   renderer_->media().setExact(mode_ == Mode::Offscreen);
   renderer_->media().setSound(sound_);
+  renderer_->media().setWarnings(&session_.engine().warnings());
   return {};
 }
 

@@ -571,5 +571,40 @@ TEST_F(OffscreenWindow, AnAdServersVideoShowsItsPictureInTheAdvert) {
   EXPECT_NE(std::find(paths.begin(), paths.end(), "/video.mp4"), paths.end()) << "the creative came from the server";
 }
 
+// Without the decoders' module beside it, the game shows an ad server's
+// video as one that cannot be decoded: the advert's box, and one warning.
+TEST_F(OffscreenWindow, WithoutTheDecodersModuleAVideoShowsAsUndecodableWithOneWarning) {
+  TempDir site;
+  std::filesystem::copy_file(kVastFixtures / "inline.xml", site / "inline.xml");
+  ASSERT_TRUE(makeSplitVideo(site / "video.mp4", "-movflags +faststart"));
+  AdServerProcess server(site.path(), {});
+  ASSERT_TRUE(server.running());
+  site.write("tags.json", R"({"video": ")" + server.url() + R"(/inline.xml"})");
+  const std::filesystem::path built = std::filesystem::path(TAPSUM_GAME_BINARY).parent_path();
+  TempDir bin;
+  for (const char* file : {"game", "tapsum-window.so", "tapsum-curl.so"}) {
+    std::filesystem::copy_file(built / file, bin / file);
+  }
+  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "5", "--scene", kEasy, "--ad-tags",
+                    (site / "tags.json").string()},
+                   "--offscreen", (bin / "game").string());
+  ASSERT_EQ(game.ask("frames 1"), "ok");
+  ASSERT_EQ(game.ask("ad-wait"), "ok");
+  ASSERT_EQ(game.ask("wait 1.2"), "ok");
+  ASSERT_EQ(game.ask("tap Canvas/Hint1Panel/Hint1"), "ok");
+  ASSERT_EQ(game.ask("wait 0.5"), "ok");
+  const PngImage shot = shoot(game, "no-decoders");
+  const Rect all{0, 0, 360, 640};
+  EXPECT_LT(inkIn(shot, all, 0, near(255, 0, 0, 40)).count, 200) << "no picture of the video";
+  ASSERT_EQ(game.ask("wait 0.5"), "ok");
+  game.finish();
+  const std::string warning = "warning: the ad servers' creatives cannot show: cannot load " +
+                              (bin / "tapsum-media.so").string() + ": ";
+  const std::string errors = game.errors();
+  const auto first = errors.find(warning);
+  ASSERT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(warning, first + 1), std::string::npos) << "said once: " << errors;
+}
+
 }  // namespace
 }  // namespace game::testing
