@@ -34,7 +34,10 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
-int runConsole(const game::CommandLine& commandLine, game::GameSession& session, game::Console& console) {
+// `checkLater`: the session opened its first scene before checking the
+// rest (a headless start), and the check is still owed.
+int runConsole(const game::CommandLine& commandLine, game::GameSession& session, game::Console& console,
+               bool checkLater) {
   std::ifstream scriptFile;
   const auto& script = commandLine.script;
   if (script) {
@@ -53,10 +56,19 @@ int runConsole(const game::CommandLine& commandLine, game::GameSession& session,
     std::string answer = console.execute(line);
     if (answer.empty()) continue;
     std::cout << answer << '\n' << std::flush;
+    // The scenes the first answer did not show are checked now, before a
+    // next command could reach one.
+    if (checkLater) {
+      checkLater = false;
+      if (game::Result<void> checked = session.check(); !checked) return fail(checked.error(), 1);
+    }
     if (script && answer.rfind("error", 0) == 0) {
       status = 1;
       break;
     }
+  }
+  if (checkLater) {
+    if (game::Result<void> checked = session.check(); !checked) return fail(checked.error(), 1);
   }
   // Records that could not be saved are lost with the process, and a scene
   // that could not be built ended the game: say so in the exit code, as the
@@ -83,7 +95,7 @@ int runWindow(const game::CommandLine& commandLine, game::Warnings& warnings) {
       .warnings = &warnings,
       .audioWarnings = &audioWarnings,
       .runConsole = [&](game::GameSession& session,
-                        game::Console& console) { return runConsole(commandLine, session, console); },
+                        game::Console& console) { return runConsole(commandLine, session, console, false); },
       .fail = [](const std::string& message, int status) { return fail(message, status); },
   };
   return reinterpret_cast<game::RunWindow>(*entry)(run);
@@ -102,10 +114,10 @@ int main(int argc, char** argv) {
     }
     StderrWarnings warnings;
     if (!commandLine->headless) return runWindow(*commandLine, warnings);
-    auto started = game::GameSession::start(commandLine->session, warnings);
+    auto started = game::GameSession::startFirstSceneFirst(commandLine->session, warnings);
     if (!started) return fail(started.error(), 1);
     game::Console console(**started);
-    return runConsole(*commandLine, **started, console);
+    return runConsole(*commandLine, **started, console, true);
   } catch (const std::exception& e) {
     // A FatalError (the game cannot go on), or the machine out of memory.
     return fail(e.what(), 1);

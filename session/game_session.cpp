@@ -121,6 +121,18 @@ Result<std::unique_ptr<GameSession>> GameSession::start(const Options& options, 
   return session;
 }
 
+Result<std::unique_ptr<GameSession>> GameSession::startFirstSceneFirst(const Options& options, Warnings& warnings,
+                                                                       Services services) {
+  auto session = std::make_unique<GameSession>(options, warnings, std::move(services));
+  // A folder without scenes, the first scene or the settings (read
+  // already) at fault are named before anything shows, in the order the
+  // full check names them.
+  if (session->catalogue_.scenePaths().empty()) return session->noScenes();
+  if (Result<void> opened = session->openFirstScene(); !opened) return fail(opened.error());
+  if (session->settingsProblem_) return fail(*session->settingsProblem_);
+  return session;
+}
+
 GameSession::GameSession(const Options& options, Warnings& warnings, Services services)
     : options_(options),
       warnings_(warnings),
@@ -149,11 +161,13 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
 
 GameSession::~GameSession() = default;
 
+Failure GameSession::noScenes() const { return fail("no scene files in " + catalogue_.source().where() + "/Scenes"); }
+
 Result<void> GameSession::check() {
   // Every scene is checked at launch, so a broken file is reported now with
   // its name rather than when a player reaches it.
   std::vector<std::string> paths = catalogue_.scenePaths();
-  if (paths.empty()) return fail("no scene files in " + catalogue_.source().where() + "/Scenes");
+  if (paths.empty()) return noScenes();
   for (const std::string& path : paths) {
     if (Result<void> checked = engine_.check(path); !checked) return checked;
   }

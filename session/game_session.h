@@ -64,6 +64,11 @@ class GameSession {
   // Reads the settings, opens the records, checks every scene file and
   // opens the first scene; a failure names the file and what is wrong.
   static Result<std::unique_ptr<GameSession>> start(const Options& options, Warnings& warnings, Services services = {});
+  // The same, but the first scene opens before the others are checked, so
+  // the first frame waits only for the scenes it shows. The caller runs
+  // check() after that frame and before the player can reach another scene.
+  static Result<std::unique_ptr<GameSession>> startFirstSceneFirst(const Options& options, Warnings& warnings,
+                                                                   Services services = {});
 
   // Builds the session without checking or opening anything.
   GameSession(const Options& options, Warnings& warnings, Services services = {});
@@ -159,6 +164,7 @@ class GameSession {
 
   // Deals the board's places once for each scene opened.
   void dealIfNewScene();
+  Failure noScenes() const;
 
   Options options_;
   Warnings& warnings_;

@@ -180,6 +180,20 @@ TEST(ConsoleEndToEnd, ABrokenSceneFileIsNamedAtLaunch) {
   EXPECT_NE(run.errors.find("EasyScene.json: not valid JSON at line 1"), std::string::npos) << run.errors;
 }
 
+// The first frame waits only for the scenes it shows; the rest are checked
+// right after its answer, so a broken level stops the game before a tap can
+// reach it, with its file named.
+TEST(ConsoleEndToEnd, ABrokenSceneTheFirstFrameDoesNotShowIsNamedBeforeTheNextCommand) {
+  TempDir scenes;
+  std::filesystem::copy(TAPSUM_SCENES_DIR, scenes.path(), std::filesystem::copy_options::recursive);
+  scenes.write("Scenes/animasyon.json", "{\"objects\": [ ");
+  GameRun run = runGame({"--scenes-dir", scenes.path().string(), "--data-dir", (scenes / "data").string()},
+                        "frames 2\nscene\ntap Canvas/Easy\nframes 1\nscene\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.lines, std::vector<std::string>{"ok"}) << "the first frame answered, and nothing after it";
+  EXPECT_NE(run.errors.find("animasyon.json: not valid JSON"), std::string::npos) << run.errors;
+}
+
 // The splash loads "Scenes/Menu" on its first frame; in a scenes folder
 // without it the game cannot go on, and the run must not end as a success.
 TEST(ConsoleEndToEnd, ASceneThatCannotBeLoadedEndsTheRunAsAFailure) {
