@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_frontend.h"
 #include "session/game_session.h"
+#include "text/text_catalogue.h"
 
 namespace {
 
@@ -125,6 +127,9 @@ int main(int argc, char** argv) {
     auto commandLine = game::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                               game::defaultScenesDir());
     if (!commandLine) return fail(commandLine.error(), 2);
+    // The texts follow the locale until the player chooses in the menu.
+    commandLine->session.language = std::string(
+        game::languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     if (commandLine->help) {
       std::cout << game::usage();
       return 0;

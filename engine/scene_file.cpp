@@ -208,6 +208,11 @@ ObjectDef readObject(const std::string& file, const json& value, std::size_t ind
     if (!text->is_string()) named.error("\"text\" must be a text");
     def.text = text->get<std::string>();
   }
+  if (named.take("textKey")) {
+    def.textKey = named.string("textKey", true);
+    if (def.textKey->empty()) named.error("\"textKey\" must not be empty");
+    if (!def.text) named.error("\"textKey\" needs a \"text\", the English shown without a catalogue");
+  }
   if (const json* image = named.take("image")) {
     ObjectReader ir(file, *image, where + ": image");
     def.fill = ir.number("fill", 0, 1).value_or(1.0f);

@@ -37,6 +37,9 @@ struct ObjectDef {
   std::optional<Rect> rect;
   Look look;
   std::optional<std::string> text;
+  // The catalogue key of the text, whose English `text` holds; unset for a
+  // text shown as it is (digits, signs, the game's name).
+  std::optional<std::string> textKey;
   std::optional<float> fill;         // image fill amount, 0..1
   std::optional<float> speed;        // animator speed
   std::optional<std::string> sound;  // clip name of a sound source

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "house_ads/ad_unit_id.h"
+#include "platform/text_keys.h"
 
 namespace game {
 
@@ -12,12 +13,8 @@ namespace {
 std::int64_t toNs(double seconds) { return std::llround(seconds * 1e9); }
 
 // What our banners advertise: the game itself.
-constexpr std::string_view kBannerLines[] = {
-    "House ad \u2014 Hard tier: sixteen numbers to juggle",
-    "House ad \u2014 So-hard: five slots and a division",
-    "House ad \u2014 Keep your Easy streak going",
-    "House ad \u2014 Medium: numbers up to 29",
-};
+constexpr TextKey kBannerLines[] = {texts::kAdBannerHard, texts::kAdBannerSoHard, texts::kAdBannerEasy,
+                                    texts::kAdBannerMedium};
 
 }  // namespace
 
@@ -44,7 +41,7 @@ class HouseAds::Banner final : public BannerView {
 
   void load(const AdRequest& request) override {
     fetch.start(net_.answerFor(unit_));
-    label = kBannerLines[request.serial % std::size(kBannerLines)];
+    line = kBannerLines[request.serial % std::size(kBannerLines)];
     net_.updateOverlay();
   }
   // A banner shows in its place once loaded, so there is nothing more to do.
@@ -52,7 +49,7 @@ class HouseAds::Banner final : public BannerView {
 
   Fetch fetch;
   Rect rect;
-  std::string_view label;
+  TextKey line;
 
  private:
   HouseAds& net_;
@@ -221,7 +218,8 @@ bool HouseAds::close() {
 void HouseAds::updateOverlay() {
   bannerOverlays_.clear();
   for (const auto& [id, banner] : banners_) {
-    if (banner->fetch.state == State::Loaded) bannerOverlays_.push_back({banner->rect, banner->label, {}});
+    if (banner->fetch.state == State::Loaded)
+      bannerOverlays_.push_back({banner->rect, banner->line.english, {}, banner->line.key});
   }
   if (showing_) {
     fullOverlay_.kind = showing_->kind;

@@ -42,6 +42,26 @@ std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warn
   return std::make_unique<RecordsStore>(std::move(storage), records::kAll, warnings);
 }
 
+// The catalogues of shown texts; a broken one is kept as a problem for the
+// launch check to report, and the run has English meanwhile.
+TextCatalogue readTexts(const Options& options, std::optional<std::string>& problem) {
+  Result<TextCatalogue> read = TextCatalogue::read(options.scenesDir);
+  if (read) return std::move(read).value();
+  problem = read.error();
+  return {};
+}
+
+// The language the player chose in the menu, else the one the locale or the
+// browser asks for.
+void chooseLanguage(TextCatalogue& texts, const RecordsStore& records, const Options& options, Warnings& warnings) {
+  if (std::optional<std::string> stored = records.describe(records::kLanguage.name)) {
+    if (texts.choose(*stored)) return;
+    warnings.warn("warning: the record " + std::string(records::kLanguage.name) + " holds \"" + *stored +
+                  "\", not a language the game has (en, tr); the locale's is used");
+  }
+  if (options.language) texts.choose(*options.language);
+}
+
 std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device) {
   return device ? std::move(device) : std::make_unique<SilentAudio>();
 }
@@ -66,6 +86,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       warnings_(warnings),
       settings_(services.settings ? std::move(*services.settings) : readSettings(options, settingsProblem_)),
       records_(openRecords(options, warnings, services)),
+      texts_(readTexts(options, textsProblem_)),
       seeded_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       random_(services.random ? *services.random : seeded_),
       audio_(deviceOrSilence(std::move(services.audioDevice))),
@@ -74,8 +95,9 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
       engine_(catalogue_, registry_,
               Runtime::Services{*records_, random_, audio_, warnings_, services.ads ? services.ads : &adverts_,
-                                &settings_.game}),
+                                &settings_.game, &texts_}),
       canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler)) {
+  chooseLanguage(texts_, *records_, options_, warnings_);
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);
 }
@@ -91,6 +113,7 @@ Result<void> GameSession::check() {
     if (Result<void> checked = engine_.check(path); !checked) return checked;
   }
   if (settingsProblem_) return fail(*settingsProblem_);
+  if (textsProblem_) return fail(*textsProblem_);
   return {};
 }
 

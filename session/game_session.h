@@ -23,6 +23,7 @@
 #include "session/counted_audio.h"
 #include "session/options.h"
 #include "session/random_source.h"
+#include "text/text_catalogue.h"
 #include "view/canvas.h"
 
 namespace game {
@@ -119,6 +120,7 @@ class GameSession {
     AdvertView adverts() override { return session_.adverts_.adverts(); }
     bool tap(std::string_view path) override { return session_.tap(path) == Runtime::TapResult::Ok; }
     void closeAdvert() override { session_.closeAdvert(); }
+    const Texts& texts() override { return session_.engine_.texts(); }
 
    private:
     GameSession& session_;
@@ -129,6 +131,8 @@ class GameSession {
   std::optional<std::string> settingsProblem_;  // reported by check(), after the scenes
   SettingsFile settings_;
   std::unique_ptr<RecordsStore> records_;
+  std::optional<std::string> textsProblem_;  // reported by check(), after the settings
+  TextCatalogue texts_;
   PcgRandom seeded_;
   RandomSource& random_;
   CountedAudio audio_;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "house_ads/advert_overlay.h"
+#include "platform/texts.h"
 #include "view/draw_list.h"
 #include "view/hit_map.h"
 
@@ -14,7 +15,8 @@ namespace game {
 // The region path of the full-screen advert's close control.
 inline constexpr std::string_view kAdvertClosePath = "advert/close";
 
-void paintAdvertOverlay(const AdvertView& view, DrawList& out);
+// Their texts come from `texts`, in the player's language.
+void paintAdvertOverlay(const AdvertView& view, const Texts& texts, DrawList& out);
 // Adds the adverts' regions over the scene's: they block what is under them,
 // and the close control closes.
 void mapAdvertOverlay(const AdvertView& view, HitMap& out);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene.h"
+#include "text/text_catalogue.h"
 
 namespace game {
 
@@ -24,6 +25,11 @@ bool readsBefore(const HitRegion& a, const HitRegion& b) {
 bool usable(const HitRegion& r) { return r.action != HitRegion::Action::Block; }
 
 }  // namespace
+
+const Texts& Canvas::Stage::texts() {
+  static const TextCatalogue english;
+  return english;
+}
 
 void Canvas::refreshIfStale() {
   if (!stale_) return;
@@ -80,7 +86,7 @@ const DrawList& Canvas::draw() {
   list_.clear();
   if (const Scene* scene = stage_.scene()) {
     painter_.paint(*scene, state(), list_);
-    paintAdvertOverlay(stage_.adverts(), list_);
+    paintAdvertOverlay(stage_.adverts(), stage_.texts(), list_);
     if (const HitRegion* focus = hits_.control(focused_); focus && showFocus_) paintFocusRing(*focus, list_);
   }
   return list_;

@@ -37,6 +37,8 @@ class Canvas {
     // Taps the control at `path`; true when the tap reached its handlers.
     virtual bool tap(std::string_view path) = 0;
     virtual void closeAdvert() = 0;
+    // The texts the adverts show; by default their English.
+    virtual const Texts& texts();
   };
 
   // Escape and Back use the control bound to `backHandler`; the control

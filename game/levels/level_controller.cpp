@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/record_keys.h"
 #include "platform/scene_binder.h"
+#include "platform/text_keys.h"
 #include "platform/warnings.h"
 
 namespace game {
@@ -35,7 +36,7 @@ constexpr std::string_view kVideoObject = "VideoReklam";
 constexpr std::string_view kVideoComponent = "Videoreklam";
 constexpr std::string_view kHint1Call = "ipucu1";
 constexpr std::string_view kHint2Call = "ipucu3";
-constexpr Wait kVideoLoading{.label = "Video hint: loading...", .reason = "the hint's video is still loading"};
+constexpr std::string_view kVideoLoadingReason = "the hint's video is still loading";
 
 // One handler table per board: its pick handlers, then the hints and the
 // continue operations.
@@ -70,7 +71,9 @@ std::optional<Wait> LevelController::waiting(const HandlerEntry& handler) const 
   if (row_.freeHints || (handler.name != kHint1Call && handler.name != kHint2Call)) return std::nullopt;
   // A hint tapped before its video has answered would be lost for the level.
   const RewardedVideo* video = yonet ? yonet->rewardBasedVideo : nullptr;
-  if (video && video->isLoading()) return kVideoLoading;
+  if (video && video->isLoading()) {
+    return Wait{.label = texts_->get(texts::kVideoHintLoading), .reason = kVideoLoadingReason};
+  }
   return std::nullopt;
 }
 
@@ -122,6 +125,7 @@ void LevelController::bind(SceneBinder& binder) {
 }
 
 void LevelController::start() {
+  texts_ = &engine().texts();
   if (holder_) holder_->score = engine().prefs().getInt(row_.scoreKey, holder_->score);
   if (!row_.freeHints) {
     GameObject* video = engine().findByName(kVideoObject);

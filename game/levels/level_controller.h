@@ -15,6 +15,8 @@
 
 namespace game {
 
+class Texts;
+
 class ComponentRegistry;
 
 class LevelController final : public ScoreHolder {
@@ -61,6 +63,7 @@ class LevelController final : public ScoreHolder {
   std::array<std::int32_t, kMaxCandidates + 1> r_{};
   std::array<TextElement*, kMaxElements + 1> buton_{};
   std::vector<std::unique_ptr<TextElement>> standIns_;  // for elements gone by start
+  const Texts* texts_ = nullptr;                        // the waiting label's language, from start
 };
 
 // Registers the fourteen level names and "ScoreHolder".
