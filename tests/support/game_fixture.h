@@ -71,6 +71,7 @@ class GameFixture : public ::testing::Test {
     Options options;
     options.scenesDir = scenesDir_.string();
     options.dataDir = (dir_ / "data").string();
+    options.language = language;
     GameSession::Services services;
     services.random = &random;
     services.houseAds = houseAds_.get();
@@ -122,6 +123,8 @@ class GameFixture : public ::testing::Test {
   // The game's own settings file, and the house network as it ships.
   GameSettings settings = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json")->game;
   HouseAdsConfig adsConfig;
+  // The language the locale asks for; unset: English.
+  std::optional<std::string> language;
   std::unique_ptr<HouseAds> houseAds_;  // outlives the session, whose scenes hold its handles
   std::unique_ptr<GameSession> session_;
   Runtime* runtime_ = nullptr;     // the session's
