@@ -96,7 +96,8 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       engine_(catalogue_, registry_,
               Runtime::Services{*records_, random_, audio_, warnings_, services.ads ? services.ads : &adverts_,
                                 &settings_.game, &texts_}),
-      canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler)) {
+      canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler), hintHandlerNames(),
+              pickHandlerNames()) {
   chooseLanguage(texts_, *records_, options_, warnings_);
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);

@@ -15,8 +15,14 @@
 #include "records/browser_texts.h"
 #include "records/local_storage.h"
 #include "session/game_session.h"
+#include "text/text_catalogue.h"
 
 EM_JS(void, tapsum_page_warn, (const char* text), { console.warn(UTF8ToString(text)); });
+// The browser's languages, best first and comma-separated ("tr-TR,en-US").
+EM_JS(void, tapsum_browser_languages, (char* out, int size), {
+  var tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+  stringToUTF8(tags.join(','), out, size);
+});
 EM_JS(void, tapsum_page_quit, (), {
   if (window.tapsumPage) window.tapsumPage.quit();
 });
@@ -161,6 +167,10 @@ int main(int argc, char** argv) {
   page = new Page();
   Options options;
   options.scenesDir = "/scenes";
+  // The texts follow the browser's languages until the player chooses in the menu.
+  char languages[256] = {};
+  tapsum_browser_languages(languages, sizeof languages);
+  options.language = std::string(languageOfBrowser(languages));
   // The icon maker (frontends/web/site/icon.html) has the game draw its icon scene.
   bool icon = argc > 1 && std::string_view(argv[1]) == "--icon";
   if (icon) options.scene = std::string(kIconScene);

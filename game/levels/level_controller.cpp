@@ -1,5 +1,6 @@
 #include "game/levels/level_controller.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,6 +240,18 @@ void LevelController::cntbutton() {
     engine().prefs().setInt(row_.scoreKey, holder_->score);
   }
   engine().loadScene(row_.next);
+}
+
+std::vector<std::string> hintHandlerNames() { return {std::string(kHint1Call), std::string(kHint2Call)}; }
+
+std::vector<std::string> pickHandlerNames() {
+  std::vector<std::string> names;
+  for (const Board* board : {&kBoard12, &kHardBoard, &kSoHardBoard}) {
+    for (const PickHandler& p : board->picks) {
+      if (std::find(names.begin(), names.end(), p.name) == names.end()) names.emplace_back(p.name);
+    }
+  }
+  return names;
 }
 
 void registerLevelComponents(ComponentRegistry& registry) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/levels/board.h"
@@ -65,6 +66,11 @@ class LevelController final : public ScoreHolder {
   std::vector<std::unique_ptr<TextElement>> standIns_;  // for elements gone by start
   const Texts* texts_ = nullptr;                        // the waiting label's language, from start
 };
+
+// The handlers the keyboard gives roles: the two hints (H jumps to them) and
+// every board's picks (Enter moves on from one to the next).
+std::vector<std::string> hintHandlerNames();
+std::vector<std::string> pickHandlerNames();
 
 // Registers the fourteen level names and "ScoreHolder".
 void registerLevelComponents(ComponentRegistry& registry);

@@ -317,7 +317,8 @@ TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
   std::string slotsBefore;
   for (int n = 13; n <= 16; ++n)
     slotsBefore += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
-  EXPECT_EQ(game->ask("key enter"), at);
+  // The choice made, the focus moves on to the next column's button in its row.
+  EXPECT_EQ(game->ask("key enter"), "ok " + kButton + "4");
   std::string slotsAfter;
   for (int n = 13; n <= 16; ++n)
     slotsAfter += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";

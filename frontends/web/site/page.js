@@ -119,10 +119,12 @@
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // Keys as on the desktop; must match frontends/web/page_frame.h.
-  var KEYS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, Tab: 5, Enter: 7, ' ': 7, Escape: 8 };
+  var KEYS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, Tab: 5, Enter: 7, ' ': 7, Escape: 8, h: 9, H: 9, c: 10, C: 10 };
   window.addEventListener('keydown', function (e) {
     var key = KEYS[e.key];
     if (!key) return;
+    // Ctrl+C and the like stay the browser's.
+    if (key >= 9 && (e.ctrlKey || e.metaKey || e.altKey)) return;
     if (key === 5 && e.shiftKey) key = 6;
     wakeAudio();
     e.preventDefault();

@@ -183,6 +183,29 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.deepEqual(errors, []);
   });
 
+  test('the page speaks Turkish when the browser does, and the menu switch and a reload keep the choice', async (t) => {
+    const { page, errors } = await openPhone(t, { ...PHONE, locale: 'tr-TR' });
+    await skipSplash(page);
+    let { texts } = await state(page);
+    assert.equal(texts['Canvas/Easy'], 'Kolay');
+    assert.equal(texts['Canvas/Tagline'], 'Sayıları hedefte buluştur');
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal((await state(page)).texts['Canvas/Title'], 'Eğitim');
+    await page.keyboard.press('Escape');
+    await waitForScene(page, 'Scenes/Menu');
+
+    await touch(page, 'Canvas/English');
+    ({ texts } = await state(page));
+    assert.equal(texts['Canvas/Easy'], 'Easy', 'the switch changes the menu at once');
+    assert.equal(await command(page, 'pref tapsum.language'), 'ok en');
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    await skipSplash(page);
+    assert.equal((await state(page)).texts['Canvas/Easy'], 'Easy', 'the choice wins over the browser after a reload');
+    assert.deepEqual(errors, []);
+  });
+
   test('the house ads show in the page: a banner, and a rewarded video over the level until closed', async (t) => {
     const { page, errors } = await openPhone(t);
     await finishTutorial(page);
