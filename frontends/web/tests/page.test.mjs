@@ -286,6 +286,20 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.deepEqual(errors, []);
   });
 
+  test('H jumps to the hint, and Enter on a number fills its slot and moves on to the next column', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await finishTutorial(page);
+    await page.keyboard.press('h');
+    assert.equal((await state(page)).focused, 'Canvas/Hint1Panel/Hint1');
+    await page.keyboard.press('Tab');
+    for (let i = 0; i < 20 && (await state(page)).focused !== candidate(1); i++) await page.keyboard.press('Tab');
+    assert.equal((await state(page)).focused, candidate(1));
+    await page.keyboard.press('Enter');
+    assert.equal((await state(page)).focused, candidate(4), 'the next column, same row');
+    assert.equal(await command(page, 'text Canvas/Panel/Button13/rast13text'), `ok ${(await state(page)).texts[candidateText(1)]}`);
+    assert.deepEqual(errors, []);
+  });
+
   test('a tap clicks in Web Audio, and mute silences it, also after a reload', async (t) => {
     const { page, errors } = await openPhone(t);
     const sounded = () => page.evaluate(() => window.tapsum.sounded());
