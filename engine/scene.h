@@ -122,7 +122,7 @@ class Scene {
 
   std::string_view path() const { return template_.scenePath; }
   // Shows every text that has a catalogue key in the language `texts` has
-  // chosen; done once as the scene is built.
+  // chosen: as the scene is built, and again when the language changes.
   void translate(const Texts& texts);
 
   // Any object by hierarchy path, shown or not.

@@ -27,10 +27,14 @@ inline constexpr TextKey kAdCloseIn{"advert.closeIn", "You can close it in {n} s
 // The levels (game/levels/level_controller.cpp).
 inline constexpr TextKey kVideoHintLoading{"level.videoHintLoading", "Video hint: loading..."};
 
+// The page's own notes (frontends/web/site/page.js asks for them by key
+// through tapsum_text).
+inline constexpr TextKey kPageThanks{"page.thanks", "Thanks for playing. Tap to play again."};
+
 inline constexpr std::array kAll{
     kAdBadge,        kAdBannerDefault, kAdBannerHard,        kAdBannerSoHard,   kAdBannerEasy,
     kAdBannerMedium, kAdRewardedTitle, kAdInterstitialTitle, kAdNetwork,        kAdRewardEarned,
-    kAdThanks,       kAdRewardIn,      kAdCloseIn,           kVideoHintLoading,
+    kAdThanks,       kAdRewardIn,      kAdCloseIn,           kVideoHintLoading, kPageThanks,
 };
 
 }  // namespace game::texts

@@ -12,6 +12,7 @@
 #include "frontends/console/console.h"
 #include "frontends/web/page_frame.h"
 #include "frontends/web/web_audio.h"
+#include "platform/text_keys.h"
 #include "records/browser_texts.h"
 #include "records/local_storage.h"
 #include "session/game_session.h"
@@ -123,6 +124,19 @@ EMSCRIPTEN_KEEPALIVE void tapsum_key(int key) {
   using game::page;
   if (!page || !page->frame || page->stopped) return;
   page->frame->key(static_cast<game::PageFrame::Key>(key));
+}
+
+// The shown text under `key` (one of platform/text_keys.h) in the player's
+// language, or "" for a key the code does not name.
+EMSCRIPTEN_KEEPALIVE const char* tapsum_text(const char* key) {
+  using game::page;
+  for (const game::TextKey& text : game::texts::kAll) {
+    if (text.key != key) continue;
+    if (!page || !page->session) return text.english.data();  // a literal, ending in NUL
+    page->answer = page->session->engine().texts().get(text);
+    return page->answer.c_str();
+  }
+  return "";
 }
 
 // The current scene, the text of every shown text element, where the

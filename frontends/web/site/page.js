@@ -145,10 +145,19 @@
 
   function quit() {
     running = false;
-    message.textContent = 'Thanks for playing. Tap to play again.';
+    message.textContent = shownText('page.thanks');
     message.className = 'note';
     message.hidden = false;
     message.addEventListener('click', function () { location.reload(); });
+  }
+
+  // A text the page shows, in the player's language (its key is in
+  // platform/text_keys.h).
+  function shownText(key) {
+    var bytes = Module.lengthBytesUTF8(key) + 1;
+    var ptr = Module._malloc(bytes);
+    Module.stringToUTF8(key, ptr, bytes);
+    try { return Module.UTF8ToString(Module._tapsum_text(ptr)); } finally { Module._free(ptr); }
   }
 
   function callText(fn, arg) {

@@ -203,6 +203,11 @@ describe('the page on a phone', { concurrency: true }, () => {
     await page.evaluate(() => window.tapsum.ready);
     await skipSplash(page);
     assert.equal((await state(page)).texts['Canvas/Easy'], 'Easy', 'the choice wins over the browser after a reload');
+
+    await touch(page, 'Canvas/Turkish');
+    await touch(page, 'Canvas/Quit');
+    await page.locator('#message').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('#message').textContent(), 'Oynadığın için teşekkürler. Yeniden oynamak için dokun.');
     assert.deepEqual(errors, []);
   });
 
@@ -333,6 +338,7 @@ describe('the page on a phone', { concurrency: true }, () => {
     await skipSplash(page);
     await touch(page, 'Canvas/Quit');
     await page.locator('#message').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('#message').textContent(), 'Thanks for playing. Tap to play again.');
     // The tap reloads the page: wait for the new one before asking it.
     await Promise.all([page.waitForEvent('load'), page.locator('#message').tap()]);
     await page.evaluate(() => window.tapsum.ready);
