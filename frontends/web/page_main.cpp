@@ -27,6 +27,10 @@ EM_JS(void, tapsum_browser_languages, (char* out, int size), {
 EM_JS(void, tapsum_page_quit, (), {
   if (window.tapsumPage) window.tapsumPage.quit();
 });
+// The page's history and notes follow the scene (history.js, update_note.js).
+EM_JS(void, tapsum_page_scene, (const char* path), {
+  if (window.tapsumPage) window.tapsumPage.scene(UTF8ToString(path));
+});
 EM_JS(void, tapsum_page_fatal, (const char* text), {
   if (window.tapsumPage) window.tapsumPage.fatal(UTF8ToString(text));
 });
@@ -54,6 +58,7 @@ struct Page {
   std::unique_ptr<PageFrame> frame;
   double lastMs = -1;
   bool stopped = false;
+  std::string sceneShown;  // the scene the page was last told of
   std::string answer;
 };
 
@@ -81,12 +86,20 @@ bool checkRunning() {
   return true;
 }
 
+void reportScene() {
+  const Scene* scene = page->session->scene();
+  if (!scene || scene->path() == page->sceneShown) return;
+  page->sceneShown = std::string(scene->path());
+  tapsum_page_scene(page->sceneShown.c_str());
+}
+
 EM_BOOL onAnimationFrame(double timeMs, void*) {
   if (!checkRunning()) return EM_FALSE;
   double seconds = page->lastMs < 0 ? 0 : std::clamp((timeMs - page->lastMs) / 1000.0, 0.0, kLongestFrame);
   page->lastMs = timeMs;
   page->session->step(seconds);
   if (!checkRunning()) return EM_FALSE;
+  reportScene();
   page->frame->draw();
   return EM_TRUE;
 }
@@ -102,7 +115,10 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_command(const char* line) {
   using game::page;
   if (!page || !page->console) return "error the game has not started";
   page->answer = page->console->execute(line);
-  if (page->frame && !page->stopped) page->frame->draw();
+  if (page->frame && !page->stopped) {
+    game::reportScene();
+    page->frame->draw();
+  }
   return page->answer.c_str();
 }
 
@@ -120,10 +136,12 @@ EMSCRIPTEN_KEEPALIVE void tapsum_pointer(int kind, float x, float y) {
   page->frame->pointer(static_cast<game::PageFrame::Pointer>(kind), x, y);
 }
 
-EMSCRIPTEN_KEEPALIVE void tapsum_key(int key) {
+// 0 when the game has stopped and takes no keys.
+EMSCRIPTEN_KEEPALIVE int tapsum_key(int key) {
   using game::page;
-  if (!page || !page->frame || page->stopped) return;
+  if (!page || !page->frame || page->stopped) return 0;
   page->frame->key(static_cast<game::PageFrame::Key>(key));
+  return 1;
 }
 
 // The shown text under `key` (one of platform/text_keys.h) in the player's

@@ -16,21 +16,22 @@
   var running = false;  // the game's main has run
   var ready = new Promise(function (resolve) { readyResolve = resolve; });
 
-  // Portrait: the largest 9:16 box that fits, centred. On a phone that is
-  // the whole width and the bars take the scene's own background colour;
-  // on a desktop the bars stay dark.
-  var phone = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  // Portrait: the largest 9:16 box inside the safe area (screen.js), centred;
+  // the bars around it take the scene's own background colour.
   function layout() {
-    var vw = window.innerWidth, vh = window.innerHeight;
-    scale = Math.min(vw / W, vh / H);
-    var cssW = Math.floor(W * scale), cssH = Math.floor(H * scale);
+    var box = tapsumScreen.fit(W, H);
+    scale = box.scale;
+    // The backing store in whole device pixels and the CSS box exactly its
+    // size, so rounding never cuts off the canvas's last rows.
+    var dpr = window.devicePixelRatio || 1;
+    // (The nudge keeps 412 / 360 * 360 from flooring to 411.)
+    canvas.width = Math.max(1, Math.floor(W * scale * dpr + 1e-6));
+    canvas.height = Math.max(1, Math.floor(H * scale * dpr + 1e-6));
+    var cssW = canvas.width / dpr, cssH = canvas.height / dpr;
     canvas.style.width = cssW + 'px';
     canvas.style.height = cssH + 'px';
-    canvas.style.left = Math.floor((vw - cssW) / 2) + 'px';
-    canvas.style.top = Math.floor((vh - cssH) / 2) + 'px';
-    var dpr = window.devicePixelRatio || 1;
-    canvas.width = Math.round(cssW * dpr);
-    canvas.height = Math.round(cssH * dpr);
+    canvas.style.left = Math.round((box.left + (box.width - cssW) / 2) * dpr) / dpr + 'px';
+    canvas.style.top = Math.round((box.top + (box.height - cssH) / 2) * dpr) / dpr + 'px';
     if (lastFrame) draw(lastFrame.ops, lastFrame.text);
   }
   window.addEventListener('resize', layout);
@@ -38,12 +39,11 @@
   // Called by the game with its packed frame, copied out of wasm memory so
   // a resize can repaint it.
   function draw(ops, text) {
-    var s = canvas.width / W;
-    ctx.setTransform(s, 0, 0, s, 0, 0);
+    ctx.setTransform(canvas.width / W, 0, 0, canvas.height / H, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, W, H);
     var background = tapsumRender(ctx, ops, text);
-    if (phone && background) document.body.style.background = background;
+    if (background) document.body.style.background = background;
   }
 
   function paint(ops, text) {
@@ -69,7 +69,8 @@
     if (!audioPaused && audio.state === 'suspended') audio.resume();
   }
   var sounded = 0;  // clicks handed to Web Audio, for tests
-  function playClip() {
+  function playClip(clip) {
+    if (!audioPaused) tapsumVibrate(clip);
     // A context still waking from the tap that made it plays the click once
     // it runs, so the first tap is heard too.
     if (audioPaused || !audio || audio.state === 'closed') return;
@@ -169,7 +170,10 @@
     try { return Module.UTF8ToString(fn(ptr)); } finally { Module._free(ptr); }
   }
 
-  window.tapsumPage = { paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit };
+  // The scene shown now, for history.js and update_note.js.
+  function scene(path) { document.dispatchEvent(new CustomEvent('tapsum-scene', { detail: path })); }
+
+  window.tapsumPage = { paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit, scene: scene };
 
   // For tests and the curious: the headless console's commands, and what
   // the current scene shows.
@@ -190,7 +194,4 @@
   };
 
   layout();
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function () { /* plays without offline copy */ });
-  }
 })();

@@ -258,7 +258,8 @@ describe('the page on a phone', { concurrency: true }, () => {
       const [x, y, w, h] = controls[candidate(n)];
       boxes.push([x + w * 0.2, y + h * 0.2, w * 0.6, h * 0.6]);
     }
-    const parts = await pixels(page, shot, [...boxes, [300, 580, 50, 50]]);
+    // The blank stretch is top right: the banner may arrive at the bottom before the shot.
+    const parts = await pixels(page, shot, [...boxes, [300, 4, 50, 40]]);
     const ink = parts.map((d) => {
       const [r0, g0, b0] = d;  // the corner: the button's fill
       let count = 0;

@@ -1,0 +1,61 @@
+// What the page tests beside page.test.mjs share: the built site, a phone
+// context, and the game driven through the page's test hook.
+import assert from 'node:assert/strict';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const SITE = process.env.TAPSUM_SITE || join(here, '..', '..', '..', 'build', 'web', 'site');
+export const SCENES = join(here, '..', '..', '..', 'scenes');
+export const PHONE = { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
+
+// A page of the context at `url` with its first frame drawn; console errors
+// and page errors of the whole visit are collected. `prepare(page)` runs
+// before the page is opened.
+export async function openPage(context, url, prepare = async () => {}) {
+  const page = await context.newPage();
+  await prepare(page);
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  await gameReady(page);
+  return { page, errors };
+}
+
+export const gameReady = (page) => page.evaluate(() => window.tapsum.ready);
+export const state = (page) => page.evaluate(() => window.tapsum.state());
+export const command = (page, line) => page.evaluate((l) => window.tapsum.command(l), line);
+
+export async function waitForScene(page, scene) {
+  await page.waitForFunction((s) => window.tapsum.state().scene === s, scene, { timeout: 10000 });
+}
+
+export async function skipSplash(page) {
+  await command(page, 'wait 5');
+  await waitForScene(page, 'Scenes/Menu');
+}
+
+// Touches the middle of a control where the page draws it; the page's
+// canvas may be scaled and moved, so its logical rectangle is mapped.
+export async function touch(page, path) {
+  const { controls } = await state(page);
+  const r = controls[path];
+  assert.ok(r, `${path} is not a tappable control now (have ${Object.keys(controls).join(', ')})`);
+  const [x, y, w, h] = await onScreen(page, r);
+  await page.touchscreen.tap(x + w / 2, y + h / 2);
+}
+
+// A logical canvas rectangle [x, y, w, h] in the page's CSS pixels.
+export async function onScreen(page, [x, y, w, h]) {
+  const box = await page.locator('canvas#game').boundingBox();
+  const k = box.width / 360;
+  return [box.x + x * k, box.y + y * k, w * k, h * k];
+}
+
+// Waits for this page's worker to be active, its cache filled.
+export async function workerActive(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+}
