@@ -30,11 +30,13 @@ inline constexpr TextKey kVideoHintLoading{"level.videoHintLoading", "Video hint
 // The page's own notes (frontends/web/site/page.js asks for them by key
 // through tapsum_text).
 inline constexpr TextKey kPageThanks{"page.thanks", "Thanks for playing. Tap to play again."};
+inline constexpr TextKey kPageUpdateReady{"page.updateReady", "A new version is ready. Reload"};
+inline constexpr TextKey kPageTurnUpright{"page.turnUpright", "Turn your phone upright to play"};
 
 inline constexpr std::array kAll{
-    kAdBadge,        kAdBannerDefault, kAdBannerHard,        kAdBannerSoHard,   kAdBannerEasy,
-    kAdBannerMedium, kAdRewardedTitle, kAdInterstitialTitle, kAdNetwork,        kAdRewardEarned,
-    kAdThanks,       kAdRewardIn,      kAdCloseIn,           kVideoHintLoading, kPageThanks,
+    kAdBadge,         kAdBannerDefault,     kAdBannerHard, kAdBannerSoHard,  kAdBannerEasy,    kAdBannerMedium,
+    kAdRewardedTitle, kAdInterstitialTitle, kAdNetwork,    kAdRewardEarned,  kAdThanks,        kAdRewardIn,
+    kAdCloseIn,       kVideoHintLoading,    kPageThanks,   kPageUpdateReady, kPageTurnUpright,
 };
 
 }  // namespace game::texts

@@ -160,6 +160,9 @@
     Module.stringToUTF8(key, ptr, bytes);
     try { return Module.UTF8ToString(Module._tapsum_text(ptr)); } finally { Module._free(ptr); }
   }
+  // The same for the page's other notes, which may show before the game runs
+  // and then say `english`.
+  window.tapsumText = function (key, english) { return (running && shownText(key)) || english; };
 
   function callText(fn, arg) {
     if (!running) return null;

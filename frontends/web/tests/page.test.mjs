@@ -192,6 +192,11 @@ describe('the page on a phone', { concurrency: true }, () => {
     await touch(page, 'Canvas/Easy');
     await waitForScene(page, 'Scenes/animasyon');
     assert.equal((await state(page)).texts['Canvas/Title'], 'Eğitim');
+    // Held sideways, the page's own note speaks Turkish too.
+    await page.setViewportSize({ width: 640, height: 300 });
+    await page.locator('#turn-note').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('#turn-note').textContent(), 'Oynamak için telefonunu dik tut');
+    await page.setViewportSize({ width: 360, height: 640 });
     await page.keyboard.press('Escape');
     await waitForScene(page, 'Scenes/Menu');
 
