@@ -16,9 +16,8 @@
 
 namespace game {
 
-class Texts;
-
 class ComponentRegistry;
+class Texts;
 
 class LevelController final : public ScoreHolder {
  public:
