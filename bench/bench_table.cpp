@@ -5,8 +5,9 @@
 // (ns, us, ms or s) the real time must not pass, and "0alloc" for no heap
 // allocation per iteration (the "allocs" counter). A time may instead be a
 // multiple of another benchmark's in the same run, "goal 1.2x BM_Floor",
-// for a cost that only makes sense next to what the machine allows. Other
-// counters are shown as they are.
+// for a cost that only makes sense next to what the machine allows. A size
+// (KB, MB or GB) followed by a counter's name, "goal 60MB rss", is what that
+// counter (in bytes) must not pass. Other counters are shown as they are.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,19 @@ std::string showTime(double ns) {
   return buffer;
 }
 
+double toBytes(const std::string& unit) {
+  if (unit == "KB") return 1024.0;
+  if (unit == "MB") return 1024.0 * 1024;
+  if (unit == "GB") return 1024.0 * 1024 * 1024;
+  return NAN;
+}
+
+std::string showMegabytes(double bytes) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f MB", bytes / (1024.0 * 1024));
+  return buffer;
+}
+
 std::string showNumber(double v) {
   char buffer[32];
   if (v == std::floor(v) && std::fabs(v) < 1e15) {
@@ -58,6 +72,8 @@ struct Goal {
   std::optional<double> ns;
   // "1.2x BM_Floor": the factor and the other benchmark's name.
   std::optional<std::pair<double, std::string>> timesOther;
+  // "60MB rss": the most bytes and the counter that must not pass them.
+  std::optional<std::pair<double, std::string>> mostBytes;
   bool noAllocations = false;
   std::string text;
 };
@@ -83,12 +99,20 @@ Goal readGoal(const std::string& label) {
         goal.timesOther = {std::stod(word.substr(0, digits)), other};
         continue;
       }
+      if (!std::isnan(toBytes(unit)) && words >> other) {
+        goal.mostBytes = {std::stod(word.substr(0, digits)) * toBytes(unit), other};
+        continue;
+      }
       double t = toNs(std::stod(word.substr(0, digits)), unit);
       if (!std::isnan(t)) goal.ns = t;
     }
   }
   if (goal.ns) goal.text = "<= " + showTime(*goal.ns);
   if (goal.timesOther) goal.text = "<= " + showNumber(goal.timesOther->first) + "x " + goal.timesOther->second;
+  if (goal.mostBytes) {
+    goal.text += std::string(goal.text.empty() ? "" : ", ") + goal.mostBytes->second +
+                 " <= " + showMegabytes(goal.mostBytes->first);
+  }
   if (goal.noAllocations) goal.text += std::string(goal.text.empty() ? "" : ", ") + "0 alloc";
   return goal;
 }
@@ -99,6 +123,7 @@ struct Row {
   double ns = NAN;
   Goal wanted;
   std::optional<double> allocations;
+  std::optional<double> measuredBytes;  // the counter a size goal names
 };
 
 int printTable(int argc, char** argv) {
@@ -134,7 +159,7 @@ int printTable(int argc, char** argv) {
       row.time = showTime(ns);
       Goal goal = readGoal(b.value("label", ""));
       row.goal = goal.text;
-      std::optional<double> allocs;
+      std::optional<double> allocs, bytes;
       for (auto it = b.begin(); it != b.end(); ++it) {
         static const std::vector<std::string> standard = {"name",
                                                           "family_index",
@@ -155,6 +180,9 @@ int printTable(int argc, char** argv) {
         if (it.key() == "allocs") {
           allocs = it->get<double>();
           row.allocs = showNumber(*allocs);
+        } else if (goal.mostBytes && it.key() == goal.mostBytes->second) {
+          bytes = it->get<double>();
+          row.other += (row.other.empty() ? "" : " ") + it.key() + "=" + showMegabytes(*bytes);
         } else {
           row.other += (row.other.empty() ? "" : " ") + it.key() + "=" + showNumber(it->get<double>());
         }
@@ -162,6 +190,7 @@ int printTable(int argc, char** argv) {
       row.ns = ns;
       row.wanted = goal;
       row.allocations = allocs;
+      row.measuredBytes = bytes;
       rows.push_back(row);
     }
   }
@@ -193,6 +222,11 @@ int printTable(int argc, char** argv) {
         row.other += (row.other.empty() ? "" : " ") + std::string(ratio);
       }
     }
+    if (goal.mostBytes) {
+      judged = true;
+      ok = ok && row.measuredBytes && *row.measuredBytes <= goal.mostBytes->first;
+      if (!row.measuredBytes) row.other += (row.other.empty() ? "" : " ") + goal.mostBytes->second + " not counted";
+    }
     if (goal.noAllocations) {
       judged = true;
       ok = ok && row.allocations && *row.allocations == 0;
@@ -207,7 +241,7 @@ int printTable(int argc, char** argv) {
     std::cerr << "bench_table: no benchmark ran (does the filter match any?)\n";
     return 2;
   }
-  Row head{"benchmark", "time", "allocs", "goal", "", "other", NAN, {}, {}};
+  Row head{"benchmark", "time", "allocs", "goal", "", "other", NAN, {}, {}, {}};
   std::size_t w[5] = {head.name.size(), head.time.size(), head.allocs.size(), head.goal.size(), 6};
   for (const Row& r : rows) {
     w[0] = std::max(w[0], r.name.size());

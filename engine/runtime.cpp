@@ -32,12 +32,14 @@ Result<void> Runtime::open(std::string_view path) {
   if (!source) return fail(source.error());
   calls_.clear();
   pendingLoad_.reset();
+  flashed_ = nullptr;
   // The old scene goes before the new one is built, as a load replaces it.
   scene_.reset();
   started_.clear();
   Result<std::unique_ptr<Scene>> built = Scene::build(**source, *this, registry_, services_.audio);
   if (!built) return fail(built.error());
   scene_ = std::move(built).value();
+  ++opened_;
   started_.assign(scene_->components().size(), false);
   return {};
 }
@@ -78,6 +80,7 @@ void Runtime::frame(double seconds) {
   for (auto& object : scene_->objects()) {
     if (AnimatorPart* animator = object->animatorPart()) animator->position += seconds * animator->speed();
   }
+  advanceFlash(seconds);
   if (!leaving()) runDueCalls();
   finishStep();
 }
@@ -85,6 +88,7 @@ void Runtime::frame(double seconds) {
 std::optional<double> Runtime::secondsUntilDue() const {
   if (!scene_ || fatal_ || quit_) return std::nullopt;
   if (pendingLoad_ || std::find(started_.begin(), started_.end(), false) != started_.end()) return 0.0;
+  if (flashed_ && !steadyFlashes_) return 0.0;  // each frame of a flash looks different
   for (const auto& object : scene_->objects()) {
     if (const AnimatorPart* animator = object->animatorPart(); animator && animator->speed() != 0) return 0.0;
   }
@@ -188,6 +192,30 @@ void Runtime::invokeLater(Component& target, std::string_view handler, double se
     return;
   }
   calls_.push_back({nowNs_ + toNs(seconds), callOrder_++, &target, entry});
+}
+
+void Runtime::flash(GameObject& object, double seconds) {
+  // Only an object of the live scene, found again by its path: the engine
+  // keeps no pointer into a scene that is gone.
+  SceneObject* target = scene_ ? scene_->object(object.path()) : nullptr;
+  if (!target) return;
+  if (flashed_) flashed_->setHighlight(0);
+  flashed_ = target;
+  flashSeconds_ = std::max(seconds, 0.0);
+  flashLeft_ = flashSeconds_;
+  target->setHighlight(1);
+  if (!steadyFlashes_ && flashLeft_ <= 0) advanceFlash(0);
+}
+
+void Runtime::advanceFlash(double seconds) {
+  if (!flashed_ || steadyFlashes_) return;
+  flashLeft_ -= seconds;
+  if (flashLeft_ > 0) {
+    flashed_->setHighlight(static_cast<float>(flashLeft_ / flashSeconds_));
+  } else {
+    flashed_->setHighlight(0);
+    flashed_ = nullptr;
+  }
 }
 
 }  // namespace game

@@ -62,6 +62,8 @@ class Runtime final : public Engine {
   // Set when a requested scene could not be built; the loop should stop.
   const std::optional<std::string>& fatalError() const { return fatal_; }
   bool hasScene() const { return scene_ != nullptr; }
+  // How many scenes have been built and opened so far: a new number, a new scene.
+  std::uint64_t scenesOpened() const { return opened_; }
   Scene& scene() { return *scene_; }
   const Scene& scene() const { return *scene_; }
   std::size_t pendingCalls() const { return calls_.size(); }
@@ -76,6 +78,10 @@ class Runtime final : public Engine {
   GameObject* find(std::string_view path) override;
   GameObject* findByName(std::string_view name) override;
   void invokeLater(Component& target, std::string_view handler, double seconds) override;
+  void flash(GameObject& object, double seconds) override;
+  // Flashes hold still (a player who asked for less motion); off by default.
+  void setSteadyFlashes(bool steady) { steadyFlashes_ = steady; }
+  bool steadyFlashes() const { return steadyFlashes_; }
   void quit() override { quit_ = true; }
   PreferenceStore& prefs() override { return services_.prefs; }
   RandomSource& random() override { return services_.random; }
@@ -99,6 +105,7 @@ class Runtime final : public Engine {
   void startPending();
   void runDueCalls();
   void finishStep();
+  void advanceFlash(double seconds);
 
   SceneCatalogue& catalogue_;
   const ComponentRegistry& registry_;
@@ -114,6 +121,11 @@ class Runtime final : public Engine {
   std::int64_t nowNs_ = 0;
   std::uint64_t callOrder_ = 0;
   bool quit_ = false;
+  std::uint64_t opened_ = 0;
+  // The scene's one flash: the object, its length and the time it has left.
+  SceneObject* flashed_ = nullptr;
+  double flashSeconds_ = 0, flashLeft_ = 0;
+  bool steadyFlashes_ = false;
 };
 
 }  // namespace game

@@ -95,12 +95,16 @@ class SceneObject final : public GameObject {
   bool isControl() const { return !taps_.empty(); }
   // What the control waits for before it takes a tap; nullopt when ready.
   std::optional<Wait> waiting() const;
+  // How strongly the engine's flash lights the object up, 0 (not) to 1.
+  float highlight() const { return highlight_; }
+  void setHighlight(float amount) { highlight_ = amount; }
 
  private:
   friend class Scene;
   const ObjectDef& def_;
   SceneObject* parent_;
   bool shown_;
+  float highlight_ = 0;
   std::optional<TextPart> text_;
   std::optional<ImagePart> image_;
   std::optional<AnimatorPart> animator_;

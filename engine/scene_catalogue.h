@@ -1,5 +1,5 @@
 #pragma once
-// The scenes folder: scene files read once, checked, and kept as templates.
+// The scene files: read once, checked, and kept as templates.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene_file.h"
+#include "engine/scene_source.h"
 #include "engine/scene_template.h"
 #include "platform/result.h"
 
@@ -15,18 +16,20 @@ namespace game {
 
 class SceneCatalogue {
  public:
+  // The scenes in the folder `dir`.
   explicit SceneCatalogue(std::filesystem::path dir);
+  explicit SceneCatalogue(std::unique_ptr<SceneSource> source);
 
   // The template of the scene at `scenePath`, read on first use, or why a
   // missing or broken file gives none. A broken file is read again at the
   // next call.
   Result<const SceneTemplate*> get(std::string_view scenePath);
-  // Every scene path the folder holds under "Scenes/", sorted.
+  // Every scene path the source holds under "Scenes/", sorted.
   std::vector<std::string> scenePaths() const;
-  const std::filesystem::path& dir() const { return dir_; }
+  const SceneSource& source() const { return *source_; }
 
  private:
-  std::filesystem::path dir_;
+  std::unique_ptr<SceneSource> source_;
   std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> cache_;
   PieceCache pieces_;  // most pieces are shared by many scenes
 };

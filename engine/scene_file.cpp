@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/folder_scene_source.h"
+#include "platform/numbers.h"
 #include "platform/text_position.h"
 
 namespace game {
@@ -18,7 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uintmax_t kMaxSceneFileBytes = 4u << 20;
+constexpr std::size_t kMaxSceneFileBytes = 4u << 20;
 // Canvas points; the canvas is 360x640.
 constexpr int kMaxRectValue = 10000;
 
@@ -90,9 +90,7 @@ class ObjectReader {
     if (!v->is_number()) error(std::string("\"") + key + "\" must be a number");
     double d = v->get<double>();
     if (!(d >= low && d <= high)) {
-      std::ostringstream os;
-      os << "\"" << key << "\" must lie between " << low << " and " << high;
-      error(os.str());
+      error(std::string("\"") + key + "\" must lie between " + formatShort(low) + " and " + formatShort(high));
     }
     return static_cast<float>(d);
   }
@@ -213,6 +211,11 @@ ObjectDef readObject(const std::string& file, const json& value, std::size_t ind
     if (def.textKey->empty()) named.error("\"textKey\" must not be empty");
     if (!def.text) named.error("\"textKey\" needs a \"text\", the English shown without a catalogue");
   }
+  if (const json* placeholder = named.take("placeholder")) {
+    if (!placeholder->is_string()) named.error("\"placeholder\" must be a text");
+    if (!def.text) named.error("\"placeholder\" needs a \"text\" to stand in for");
+    def.placeholder = placeholder->get<std::string>();
+  }
   if (const json* image = named.take("image")) {
     ObjectReader ir(file, *image, where + ": image");
     def.fill = ir.number("fill", 0, 1).value_or(1.0f);
@@ -250,17 +253,22 @@ ObjectDef readObject(const std::string& file, const json& value, std::size_t ind
   return def;
 }
 
-std::string readWholeFile(const std::filesystem::path& path, const std::string& shown) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) fail(shown, "cannot read the file (" + ec.message() + ")");
-  if (size > kMaxSceneFileBytes) fail(shown, "file is larger than 4 MiB");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(shown, "cannot open the file");
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!in) fail(shown, "cannot read the file");
-  return text;
+std::string readWholeFile(const SceneSource& source, const std::string& file, const std::string& shown) {
+  SceneFileText read = source.read(file, kMaxSceneFileBytes);
+  switch (read.status) {
+    case SceneFileText::Status::Ok:
+      break;
+    case SceneFileText::Status::Missing:
+    case SceneFileText::Status::CannotOpen:
+      fail(shown, "cannot open the file");
+    case SceneFileText::Status::CannotSize:
+      fail(shown, "cannot read the file (" + read.detail + ")");
+    case SceneFileText::Status::TooLarge:
+      fail(shown, "file is larger than 4 MiB");
+    case SceneFileText::Status::CannotRead:
+      fail(shown, "cannot read the file");
+  }
+  return std::move(read.text);
 }
 
 }  // namespace
@@ -429,32 +437,32 @@ Result<PieceObjects> parsePiece(std::string_view text, const std::string& file) 
   return caught([&] { return buildPiece(text, file); });
 }
 
-Result<SceneTemplate> readSceneFile(const std::filesystem::path& dir, std::string_view scenePath, PieceCache* pieces) {
+Result<SceneTemplate> readSceneFile(const SceneSource& source, std::string_view scenePath, PieceCache* pieces) {
   if (auto checked = checkScenePath(scenePath); !checked) {
     return game::fail("scene " + inQuotes(scenePath) + ": " + checked.error());
   }
-  std::filesystem::path file = dir / (std::string(scenePath) + ".json");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    return game::fail("scene " + inQuotes(scenePath) + ": no scene file " + file.string());
-  }
-  std::string shown = file.string();
+  const std::string file = std::string(scenePath) + ".json";
+  if (!source.has(file)) return game::fail("scene " + inQuotes(scenePath) + ": no scene file " + source.shown(file));
+  std::string shown = source.shown(file);
   PieceObjects uncached;
   PieceReader readPiece = [&](const std::string& piece) {
     return caught([&]() -> const PieceObjects* {
       if (pieces != nullptr) {
         if (auto it = pieces->find(piece); it != pieces->end()) return &it->second;
       }
-      std::filesystem::path pieceFile = dir / (piece + ".json");
-      if (!std::filesystem::is_regular_file(pieceFile, ec)) {
-        fail(shown, "include " + inQuotes(piece) + ": no piece file " + pieceFile.string());
-      }
-      PieceObjects read = buildPiece(readWholeFile(pieceFile, pieceFile.string()), pieceFile.string());
+      const std::string pieceFile = piece + ".json";
+      const std::string pieceShown = source.shown(pieceFile);
+      if (!source.has(pieceFile)) fail(shown, "include " + inQuotes(piece) + ": no piece file " + pieceShown);
+      PieceObjects read = buildPiece(readWholeFile(source, pieceFile, pieceShown), pieceShown);
       if (pieces == nullptr) return &(uncached = std::move(read));
       return &pieces->emplace(piece, std::move(read)).first->second;
     });
   };
-  return caught([&] { return buildScene(readWholeFile(file, shown), scenePath, shown, readPiece); });
+  return caught([&] { return buildScene(readWholeFile(source, file, shown), scenePath, shown, readPiece); });
+}
+
+Result<SceneTemplate> readSceneFile(const std::filesystem::path& dir, std::string_view scenePath, PieceCache* pieces) {
+  return readSceneFile(FolderSceneSource(dir), scenePath, pieces);
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene_source.h"
 #include "engine/scene_template.h"
 #include "platform/result.h"
 
@@ -54,8 +55,11 @@ Result<SceneTemplate> parseScene(std::string_view text, std::string_view scenePa
 // Pieces by path, each read once for all the scenes that include it.
 using PieceCache = std::map<std::string, PieceObjects, std::less<>>;
 
-// Reads the scene at `scenePath` from `dir`, with its pieces: those in
+// Reads the scene at `scenePath` from `source`, with its pieces: those in
 // `pieces` are not read again, and the ones read are added.
+Result<SceneTemplate> readSceneFile(const SceneSource& source, std::string_view scenePath,
+                                    PieceCache* pieces = nullptr);
+// The same from the scenes folder `dir`.
 Result<SceneTemplate> readSceneFile(const std::filesystem::path& dir, std::string_view scenePath,
                                     PieceCache* pieces = nullptr);
 

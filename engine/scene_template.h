@@ -40,6 +40,9 @@ struct ObjectDef {
   // The catalogue key of the text, whose English `text` holds; unset for a
   // text shown as it is (digits, signs, the game's name).
   std::optional<std::string> textKey;
+  // Drawn, faint, in place of the text while it is still the file's own
+  // (an empty slot shows its letter).
+  std::optional<std::string> placeholder;
   std::optional<float> fill;         // image fill amount, 0..1
   std::optional<float> speed;        // animator speed
   std::optional<std::string> sound;  // clip name of a sound source

@@ -5,6 +5,14 @@
 
 namespace game {
 
+// The clips the game plays, by name; each frontend makes its own sound for
+// each (the menu's click, a candidate picked, the board solved).
+namespace clips {
+inline constexpr std::string_view kClick = "click";
+inline constexpr std::string_view kPick = "pick";
+inline constexpr std::string_view kMatch = "match";
+}  // namespace clips
+
 class AudioSystem {
  public:
   virtual ~AudioSystem() = default;

@@ -31,6 +31,10 @@ class Engine {
   // Calls `target`'s handler `handler` after `seconds` of game time. Each
   // request fires on its own; requests die with their scene.
   virtual void invokeLater(Component& target, std::string_view handler, double seconds) = 0;
+  // Lights `object` up for `seconds` of game time, fading out, in place of
+  // the scene's last flash. Where motion is unwelcome the engine holds it
+  // steady instead, until the next flash or the end of the scene.
+  virtual void flash(GameObject& object, double seconds) = 0;
   // Ends the application once the current frame is over; records are saved.
   virtual void quit() = 0;
 

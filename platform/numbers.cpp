@@ -1,6 +1,7 @@
 #include "platform/numbers.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace game {
 
@@ -27,6 +28,12 @@ std::string_view formatInt(std::int32_t value, IntText& buffer) {
   auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   (void)ec;  // 12 characters always hold a 32-bit value
   return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+std::string formatShort(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", value);
+  return buffer;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -15,6 +16,9 @@ std::optional<std::int32_t> parseInt(std::string_view text);
 // a buffer the caller owns so formatting never allocates.
 using IntText = std::array<char, 12>;
 std::string_view formatInt(std::int32_t value, IntText& buffer);
+
+// `value` as a stream writes it by default: six significant digits, "%g".
+std::string formatShort(double value);
 
 // 32-bit wrapping arithmetic: computed in unsigned, never signed overflow.
 constexpr std::int32_t wrapAdd(std::int32_t a, std::int32_t b) {

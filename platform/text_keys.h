@@ -2,7 +2,8 @@
 // Every text the code shows (the scenes name theirs with "textKey"), with its
 // English. Each key also has a line in scenes/Text/en.json and tr.json; a
 // test holds the catalogues to exactly these keys and the scenes' own.
-// "{n}" in a text stands for a number the code puts in.
+// "{n}" in a text stands for a number the code puts in. What a screen reader
+// says is in platform/spoken_texts.h.
 #include <array>
 
 #include "platform/texts.h"
@@ -26,6 +27,10 @@ inline constexpr TextKey kAdCloseIn{"advert.closeIn", "You can close it in {n} s
 
 // The levels (game/levels/level_controller.cpp).
 inline constexpr TextKey kVideoHintLoading{"level.videoHintLoading", "Video hint: loading..."};
+// The mark beside the target: a symbol and a word, so the state never rests
+// on its colour alone.
+inline constexpr TextKey kStateNotYet{"level.stateNotYet", "\u2717 not yet"};
+inline constexpr TextKey kStateSolved{"level.stateSolved", "\u2713 solved"};
 
 // The page's own notes (frontends/web/site/page.js asks for them by key
 // through tapsum_text).
@@ -34,9 +39,10 @@ inline constexpr TextKey kPageUpdateReady{"page.updateReady", "A new version is 
 inline constexpr TextKey kPageTurnUpright{"page.turnUpright", "Turn your phone upright to play"};
 
 inline constexpr std::array kAll{
-    kAdBadge,         kAdBannerDefault,     kAdBannerHard, kAdBannerSoHard,  kAdBannerEasy,    kAdBannerMedium,
-    kAdRewardedTitle, kAdInterstitialTitle, kAdNetwork,    kAdRewardEarned,  kAdThanks,        kAdRewardIn,
-    kAdCloseIn,       kVideoHintLoading,    kPageThanks,   kPageUpdateReady, kPageTurnUpright,
+    kAdBadge,        kAdBannerDefault, kAdBannerHard,        kAdBannerSoHard,   kAdBannerEasy,
+    kAdBannerMedium, kAdRewardedTitle, kAdInterstitialTitle, kAdNetwork,        kAdRewardEarned,
+    kAdThanks,       kAdRewardIn,      kAdCloseIn,           kVideoHintLoading, kStateNotYet,
+    kStateSolved,    kPageThanks,      kPageUpdateReady,     kPageTurnUpright,
 };
 
 }  // namespace game::texts

@@ -1,17 +1,24 @@
 #include "session/game_session.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "game/adverts/advert_components.h"
+#include "game/levels/board.h"
 #include "game/levels/continue_control.h"
 #include "game/levels/level_controller.h"
 #include "game/shell/back_control.h"
 #include "game/shell/scene_paths.h"
 #include "game/shell/shell_components.h"
 #include "platform/record_keys.h"
-#include "records/prefs_file.h"
+#include "session/default_services.h"
 #include "session/silent_audio.h"
+#ifndef __EMSCRIPTEN__
+#include "session/vast_ad_server.h"
+#include "vast/curl_fetcher.h"
+#endif
 
 namespace game {
 
@@ -20,32 +27,49 @@ namespace {
 // The settings, with the command line's say over the house network. A
 // problem is kept and reported after the scenes are checked: a wrong scenes
 // folder is the thing to name first.
-SettingsFile readSettings(const Options& options, std::optional<std::string>& problem) {
+SettingsFile readSettings(const Options& options, const SceneSource& scenes, std::optional<std::string>& problem) {
   SettingsFile settings;
-  if (Result<SettingsFile> read = readSettingsFile(std::filesystem::path(options.scenesDir) / "settings.json")) {
+  if (Result<SettingsFile> read = readSettingsFile(scenes)) {
     settings = std::move(read).value();
   } else {
     problem = read.error();
   }
   if (options.ads) settings.houseAds.fill = *parseAdFill(*options.ads);
   if (options.adLatency) settings.houseAds.latency = *options.adLatency;
+  if (options.adTags) {
+    if (Result<AdTags> tags = readAdTagsFile(*options.adTags)) {
+      settings.adTags = std::move(tags).value();
+    } else if (!problem) {
+      problem = tags.error();
+    }
+  }
   return settings;
+}
+
+// Where the scenes are read: the services' source, else the options'
+// folder, made here on first use. The settings, the texts and then the catalogue ask,
+// in the order the session's members are made.
+SceneSource& scenesOf(const Options& options, GameSession::Services& services) {
+  if (!services.scenes) services.scenes = defaultSceneSource(options);
+  return *services.scenes;
+}
+
+std::unique_ptr<SceneSource> takeScenes(const Options& options, GameSession::Services& services) {
+  scenesOf(options, services);
+  return std::move(services.scenes);
 }
 
 // The player's records: in the store the services name, else in the file.
 std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warnings, GameSession::Services& services) {
   std::unique_ptr<RecordsStorage> storage = std::move(services.recordsStorage);
-  if (!storage) {
-    std::filesystem::path dir = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
-    storage = std::make_unique<PrefsFile>(dir / "prefs.json");
-  }
+  if (!storage) storage = defaultRecordsStorage(options);
   return std::make_unique<RecordsStore>(std::move(storage), records::kAll, warnings);
 }
 
 // The catalogues of shown texts; a broken one is kept as a problem for the
 // launch check to report, and the run has English meanwhile.
-TextCatalogue readTexts(const Options& options, std::optional<std::string>& problem) {
-  Result<TextCatalogue> read = TextCatalogue::read(options.scenesDir);
+TextCatalogue readTexts(const SceneSource& scenes, std::optional<std::string>& problem) {
+  Result<TextCatalogue> read = TextCatalogue::read(scenes);
   if (read) return std::move(read).value();
   problem = read.error();
   return {};
@@ -62,8 +86,31 @@ void chooseLanguage(TextCatalogue& texts, const RecordsStore& records, const Opt
   if (options.language) texts.choose(*options.language);
 }
 
+// Added to the seed for the view's stream, so it never equals the game's.
+constexpr std::uint64_t kPlacementStream = 0x9e3779b97f4a7c15ULL;
+
 std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device) {
   return device ? std::move(device) : std::make_unique<SilentAudio>();
+}
+
+// The ad server of the units with an ad tag, or null when none has one.
+std::unique_ptr<AdServer> adServerFor(const AdTags& tags, GameSession::Services& services,
+                                      std::unique_ptr<Fetcher>& ownFetcher, UrlOpener& kept) {
+  if (!tags.any()) return nullptr;
+  UrlOpener& opener = services.urlOpener ? *services.urlOpener : kept;
+#ifdef __EMSCRIPTEN__
+  // The page's fetch comes with the page; without one there is no ad server.
+  (void)ownFetcher;
+  (void)opener;
+  return nullptr;
+#else
+  Fetcher* fetcher = services.fetcher;
+  if (!fetcher) {
+    ownFetcher = std::make_unique<vast::CurlFetcher>();
+    fetcher = ownFetcher.get();
+  }
+  return std::make_unique<VastAdServer>(tags, *fetcher, opener);
+#endif
 }
 
 }  // namespace
@@ -84,13 +131,17 @@ Result<std::unique_ptr<GameSession>> GameSession::start(const Options& options, 
 GameSession::GameSession(const Options& options, Warnings& warnings, Services services)
     : options_(options),
       warnings_(warnings),
-      settings_(services.settings ? std::move(*services.settings) : readSettings(options, settingsProblem_)),
+      settings_(services.settings ? std::move(*services.settings)
+                                  : readSettings(options, scenesOf(options, services), settingsProblem_)),
       records_(openRecords(options, warnings, services)),
-      texts_(readTexts(options, textsProblem_)),
-      seeded_(options.seed ? *options.seed : PcgRandom::entropySeed()),
+      texts_(readTexts(scenesOf(options, services), textsProblem_)),
+      seed_(options.seed ? *options.seed : PcgRandom::entropySeed()),
+      seeded_(seed_),
       random_(services.random ? *services.random : seeded_),
+      placementRandom_(seed_, seed_ + kPlacementStream),
       audio_(deviceOrSilence(std::move(services.audioDevice))),
-      catalogue_(options.scenesDir),
+      catalogue_(takeScenes(options, services)),
+      adServer_(adServerFor(settings_.adTags, services, ownFetcher_, keptUrls_)),
       ownAdverts_(services.houseAds ? nullptr : std::make_unique<HouseAds>(settings_.houseAds)),
       adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
       engine_(catalogue_, registry_,
@@ -99,8 +150,11 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler), hintHandlerNames(),
               pickHandlerNames()) {
   chooseLanguage(texts_, *records_, options_, warnings_);
+  canvas_.setTradingGroups(candidateColumns());
+  adverts_.serveFrom(adServer_.get());
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);
+  setAppearance({.reducedMotion = options.reducedMotion, .highContrast = options.highContrast});
 }
 
 GameSession::~GameSession() = default;
@@ -109,7 +163,7 @@ Result<void> GameSession::check() {
   // Every scene is checked at launch, so a broken file is reported now with
   // its name rather than when a player reaches it.
   std::vector<std::string> paths = catalogue_.scenePaths();
-  if (paths.empty()) return fail("no scene files in " + catalogue_.dir().string() + "/Scenes");
+  if (paths.empty()) return fail("no scene files in " + catalogue_.source().where() + "/Scenes");
   for (const std::string& path : paths) {
     if (Result<void> checked = engine_.check(path); !checked) return checked;
   }
@@ -121,15 +175,24 @@ Result<void> GameSession::check() {
 Result<void> GameSession::openFirstScene() {
   std::string first = options_.scene ? *options_.scene : std::string(scenes::kStart);
   if (Result<void> opened = engine_.open(first); !opened) return opened;
+  dealIfNewScene();
   canvas_.invalidate();
   return {};
 }
 
+void GameSession::dealIfNewScene() {
+  if (!engine_.hasScene() || engine_.scenesOpened() == dealtScene_) return;
+  dealtScene_ = engine_.scenesOpened();
+  canvas_.deal(engine_.scene(), placementRandom_);
+}
+
 void GameSession::step(double seconds) {
   if (!running()) return;
+  adverts_.setMuted(audio_.paused());
   adverts_.tick(seconds);  // the network's events, on the main thread between frames
   engine_.frame(seconds);
   saveIfChanged();
+  dealIfNewScene();
   canvas_.invalidate();
 }
 
@@ -139,6 +202,7 @@ Runtime::TapResult GameSession::tap(std::string_view path) {
   // What the tap wrote, or the start of the scene it came to, is saved now
   // rather than a frame later.
   saveIfChanged();
+  dealIfNewScene();
   canvas_.invalidate();
   return result;
 }
@@ -152,6 +216,26 @@ std::optional<double> GameSession::secondsUntilDue() const {
 
 GameSession::AdvertStatus GameSession::advertStatus() const {
   return {adverts_.bannerState(), adverts_.videoState(), adverts_.interstitialCount()};
+}
+
+Result<std::string> GameSession::clickAdvert() {
+  Result<std::string> opened = adverts_.click();
+  canvas_.invalidate();
+  return opened;
+}
+
+bool GameSession::awaitAdServer(double realSeconds) {
+  if (!adServer_) return true;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(realSeconds));
+  for (;;) {
+    adServer_->deliver();
+    if (!adServer_->waiting()) break;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  canvas_.invalidate();
+  return true;
 }
 
 bool GameSession::closeAdvert() {

@@ -14,13 +14,17 @@
 
 #include "engine/runtime.h"
 #include "engine/scene_catalogue.h"
+#include "house_ads/ad_server.h"
 #include "house_ads/house_ads.h"
 #include "house_ads/settings_file.h"
 #include "platform/component_registry.h"
+#include "platform/fetcher.h"
 #include "platform/result.h"
+#include "platform/url_opener.h"
 #include "platform/warnings.h"
 #include "records/records_store.h"
 #include "session/counted_audio.h"
+#include "session/kept_urls.h"
 #include "session/options.h"
 #include "session/random_source.h"
 #include "text/text_catalogue.h"
@@ -35,6 +39,9 @@ struct SessionServices {
   // Where the player's records last in place of the file in the data
   // folder (the browser keeps them in local storage).
   std::unique_ptr<RecordsStorage> recordsStorage;
+  // Where the scene files and settings.json are read, in place of the
+  // options' scenes folder (the browser page has them compiled in).
+  std::unique_ptr<SceneSource> scenes;
   RandomSource* random = nullptr;  // none: seeded from the options
   // A house network to run in place of one made from the settings.
   HouseAds* houseAds = nullptr;
@@ -42,6 +49,11 @@ struct SessionServices {
   AdSdk* ads = nullptr;
   // In place of settings.json (as read, the command line's say included).
   std::optional<SettingsFile> settings;
+  // How adverts reach the ad servers of the units with an ad tag; none:
+  // libcurl (made only when a unit has a tag; the page has its own).
+  Fetcher* fetcher = nullptr;
+  // Where a click-through opens; none: kept, unopened (see openedUrls()).
+  UrlOpener* urlOpener = nullptr;
   // Components registered beside the game's.
   std::function<void(ComponentRegistry&)> registerMore;
 };
@@ -85,7 +97,10 @@ class GameSession {
   Scene* scene() { return engine_.hasScene() ? &engine_.scene() : nullptr; }
 
   // The picture and the pointer and keys, as a frontend draws and feeds them.
-  Canvas& canvas() { return canvas_; }
+  Canvas& canvas() {
+    dealIfNewScene();
+    return canvas_;
+  }
 
   // Saves the records if they changed; false when the save failed (warned).
   bool saveIfChanged() { return records_->saveIfDirty(); }
@@ -95,8 +110,17 @@ class GameSession {
   // A record as text, or nullopt without one.
   std::optional<std::string> record(std::string_view key) const { return records_->describe(key); }
   bool soundPaused() const { return audio_.paused(); }
-  // Clips the game has started so far, paused or not, on any device.
+  // Clips the game has started so far, paused or not, on any device: all
+  // of them, or those of one name.
   std::uint64_t clipsStarted() const { return audio_.started(); }
+  CountedAudio::Count clipCount(std::string_view clip) const { return audio_.count(clip); }
+  // Flashes hold still in place of fading (less motion on screen).
+  void setSteadyFlashes(bool steady) { engine_.setSteadyFlashes(steady); }
+  // The player's display settings; reduced motion holds flashes steady too.
+  void setAppearance(const Canvas::Appearance& appearance) {
+    canvas_.setAppearance(appearance);
+    setSteadyFlashes(appearance.reducedMotion);
+  }
 
   struct AdvertStatus {
     HouseAds::State banner, video;
@@ -105,6 +129,14 @@ class GameSession {
   AdvertStatus advertStatus() const;
   // Closes the full-screen advert; false when none shows.
   bool closeAdvert();
+  // Taps the full-screen advert outside its close control (else an ad
+  // server's banner): the click-through opened, or why none was.
+  Result<std::string> clickAdvert();
+  // Waits up to `realSeconds` of real time for the ad server's answers on
+  // their way, handing over those that arrive; false if some are still out.
+  bool awaitAdServer(double realSeconds);
+  // The click-throughs opened, when the session opens them itself.
+  const std::vector<std::string>& openedUrls() const { return keptUrls_.urls; }
 
   // The parts themselves, for tests and benchmarks that work on them.
   Runtime& engine() { return engine_; }
@@ -121,10 +153,14 @@ class GameSession {
     bool tap(std::string_view path) override { return session_.tap(path) == Runtime::TapResult::Ok; }
     void closeAdvert() override { session_.closeAdvert(); }
     const Texts& texts() override { return session_.engine_.texts(); }
+    void clickAdvert() override { (void)session_.clickAdvert(); }
 
    private:
     GameSession& session_;
   };
+
+  // Deals the board's places once for each scene opened.
+  void dealIfNewScene();
 
   Options options_;
   Warnings& warnings_;
@@ -133,11 +169,19 @@ class GameSession {
   std::unique_ptr<RecordsStore> records_;
   std::optional<std::string> textsProblem_;  // reported by check(), after the settings
   TextCatalogue texts_;
+  std::uint64_t seed_;
   PcgRandom seeded_;
   RandomSource& random_;
+  // The view's own stream of the same seed: where candidates are drawn
+  // never touches what the game draws.
+  PcgRandom placementRandom_;
+  std::uint64_t dealtScene_ = 0;  // the engine's count of scenes opened, at the last deal
   CountedAudio audio_;
   SceneCatalogue catalogue_;
   ComponentRegistry registry_;
+  std::unique_ptr<Fetcher> ownFetcher_;
+  KeptUrls keptUrls_;
+  std::unique_ptr<AdServer> adServer_;  // only with an ad tag
   std::unique_ptr<HouseAds> ownAdverts_;
   HouseAds& adverts_;  // outlives the engine, whose scenes hold its handles
   Runtime engine_;

@@ -4,7 +4,7 @@
 
 namespace game {
 
-PcgRandom::PcgRandom(std::uint64_t seed) : inc_((seed << 1u) | 1u) {
+PcgRandom::PcgRandom(std::uint64_t seed, std::uint64_t stream) : inc_((stream << 1u) | 1u) {
   next();
   state_ += seed;
   next();

@@ -9,7 +9,9 @@ namespace game {
 
 class PcgRandom final : public RandomSource {
  public:
-  explicit PcgRandom(std::uint64_t seed);
+  explicit PcgRandom(std::uint64_t seed) : PcgRandom(seed, seed) {}
+  // One of PCG's streams: a seed's numbers differ from stream to stream.
+  PcgRandom(std::uint64_t seed, std::uint64_t stream);
   std::int32_t range(std::int32_t low, std::int32_t high) override;
   std::uint32_t next();
 

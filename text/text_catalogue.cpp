@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene_source.h"
 #include "platform/text_position.h"
 
 namespace game {
@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uintmax_t kMaxCatalogueBytes = 256u << 10;
+constexpr std::size_t kMaxCatalogueBytes = 256u << 10;
 
 // The language part of a locale or a browser tag ("tr_TR.UTF-8", "tr-TR"),
 // lower-cased.
@@ -62,21 +62,26 @@ std::optional<std::size_t> TextCatalogue::indexOf(std::string_view code) {
   return static_cast<std::size_t>(it - kLanguages.begin());
 }
 
-Result<TextCatalogue> TextCatalogue::read(const std::filesystem::path& scenesDir) {
+Result<TextCatalogue> TextCatalogue::read(const SceneSource& scenes) {
   TextCatalogue catalogue;
   for (std::string_view code : kLanguages) {
-    const std::filesystem::path file = scenesDir / "Text" / (std::string(code) + ".json");
-    const std::string shown = file.string();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) continue;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) return fail(shown + ": cannot read the text catalogue (" + ec.message() + ")");
-    if (size > kMaxCatalogueBytes) return fail(shown + ": the text catalogue is larger than 256 KiB");
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!in) return fail(shown + ": cannot read the text catalogue");
-    if (Result<void> parsed = catalogue.parse(code, text, shown); !parsed) return fail(parsed.error());
+    const std::string file = "Text/" + std::string(code) + ".json";
+    const std::string shown = scenes.shown(file);
+    SceneFileText read = scenes.read(file, kMaxCatalogueBytes);
+    switch (read.status) {
+      case SceneFileText::Status::Ok:
+        break;
+      case SceneFileText::Status::Missing:
+        continue;
+      case SceneFileText::Status::CannotSize:
+        return fail(shown + ": cannot read the text catalogue (" + read.detail + ")");
+      case SceneFileText::Status::TooLarge:
+        return fail(shown + ": the text catalogue is larger than 256 KiB");
+      case SceneFileText::Status::CannotOpen:
+      case SceneFileText::Status::CannotRead:
+        return fail(shown + ": cannot read the text catalogue");
+    }
+    if (Result<void> parsed = catalogue.parse(code, read.text, shown); !parsed) return fail(parsed.error());
   }
   return catalogue;
 }

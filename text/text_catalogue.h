@@ -5,7 +5,6 @@
 // run starts in comes from the stored choice, else the locale or the
 // browser's languages.
 #include <array>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +15,8 @@
 #include "platform/texts.h"
 
 namespace game {
+
+class SceneSource;
 
 inline constexpr std::string_view kEnglish = "en";
 inline constexpr std::string_view kTurkish = "tr";
@@ -38,10 +39,10 @@ class TextCatalogue final : public Texts {
   // No catalogue: every text shows its English.
   TextCatalogue() = default;
 
-  // Reads Text/<code>.json under `scenesDir` for every language. A missing
+  // Reads Text/<code>.json from the scenes for every language. A missing
   // file leaves its language empty; a file that is no JSON object of
   // non-empty texts fails, naming the file and the key.
-  static Result<TextCatalogue> read(const std::filesystem::path& scenesDir);
+  static Result<TextCatalogue> read(const SceneSource& scenes);
   // Parses one language's catalogue; `file` names it in messages.
   Result<void> parse(std::string_view code, std::string_view text, const std::string& file);
 

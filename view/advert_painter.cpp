@@ -65,6 +65,14 @@ std::string_view withNumber(std::string_view text, int n, DrawList& out) {
   return out.keep({line, used});
 }
 
+DrawCommand media(Rect r, const AdvertMedia& m) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Media;
+  c.rect = r;
+  c.media = m;
+  return c;
+}
+
 void paintBanner(const BannerOverlay& b, const Texts& texts, DrawList& out) {
   Rect r = b.rect;
   out.add(box({r.x, r.y + 2, r.w, r.h}, {0, 0, 0, 90}, kBannerRadius));
@@ -77,27 +85,31 @@ void paintBanner(const BannerOverlay& b, const Texts& texts, DrawList& out) {
   const float badgeWidth = std::max(28.0f, 7.0f * static_cast<float>(characters(badge)) + 8);
   out.add(box({r.x + 8, r.y + 15, badgeWidth, 20}, kGold, 4));
   out.add(text({r.x + 8, r.y + 15, badgeWidth, 20}, badge, kInk, 11, true));
-  std::string_view label = b.label.empty()      ? texts.get(texts::kAdBannerDefault)
-                           : b.labelKey.empty() ? b.label
-                                                : texts.get(b.labelKey, b.label);
   const float labelX = badgeWidth + 16;
-  out.add(text({r.x + labelX, r.y, r.w - labelX - 8, r.h}, label, kInk, 15, true, TextAlign::Left));
+  out.add(text({r.x + labelX, r.y, r.w - labelX - 8, r.h}, bannerText(b, texts), kInk, 15, true, TextAlign::Left));
+  // An ad server's image covers the house face, which shows until it is decoded.
+  if (!b.media.empty()) out.add(media(r, b.media));
 }
 
 void paintFullScreen(const FullScreenOverlay& ad, const Texts& texts, DrawList& out) {
   const bool rewarded = ad.kind == FullScreenOverlay::Kind::RewardedVideo;
   out.add(box(kScreen, {8, 13, 24, 245}, 0));
 
-  out.add(text({20, 70, 320, 30}, texts.get(rewarded ? texts::kAdRewardedTitle : texts::kAdInterstitialTitle),
-               {159, 179, 209, 255}, 18, false));
-  // The "video": a framed screen with a play mark.
-  DrawCommand screen = box({30, 130, 300, 300}, {43, 63, 99, 255}, 20);
-  screen.border = kGold;
-  screen.borderWidth = 3;
-  out.add(screen);
-  out.add(box({130, 230, 100, 100}, kGold, 50));
-  out.add(text({130, 230, 100, 100}, "\u25b6", kInk, 46, true));
-  out.add(text({30, 450, 300, 40}, texts.get(texts::kAdNetwork), kWhite, 24, true));
+  if (!ad.media.empty()) {
+    // An ad server's video fills the screen, under the countdown and close.
+    out.add(media(kScreen, ad.media));
+  } else {
+    out.add(text({20, 70, 320, 30}, texts.get(rewarded ? texts::kAdRewardedTitle : texts::kAdInterstitialTitle),
+                 {159, 179, 209, 255}, 18, false));
+    // The "video": a framed screen with a play mark.
+    DrawCommand screen = box({30, 130, 300, 300}, {43, 63, 99, 255}, 20);
+    screen.border = kGold;
+    screen.borderWidth = 3;
+    out.add(screen);
+    out.add(box({130, 230, 100, 100}, kGold, 50));
+    out.add(text({130, 230, 100, 100}, "\u25b6", kInk, 46, true));
+    out.add(text({30, 450, 300, 40}, texts.get(texts::kAdNetwork), kWhite, 24, true));
+  }
 
   const int secondsLeft = ad.secondsLeft < 0 ? 0 : ad.secondsLeft;
   const std::string_view line = ad.closable ? texts.get(rewarded ? texts::kAdRewardEarned : texts::kAdThanks)
@@ -121,15 +133,25 @@ void paintFullScreen(const FullScreenOverlay& ad, const Texts& texts, DrawList& 
 
 }  // namespace
 
+std::string_view bannerText(const BannerOverlay& banner, const Texts& texts) {
+  if (banner.label.empty()) return texts.get(texts::kAdBannerDefault);
+  return banner.labelKey.empty() ? banner.label : texts.get(banner.labelKey, banner.label);
+}
+
 void paintAdvertOverlay(const AdvertView& view, const Texts& texts, DrawList& out) {
   for (const BannerOverlay& b : view.banners) paintBanner(b, texts, out);
   if (view.fullScreen) paintFullScreen(*view.fullScreen, texts, out);
 }
 
 void mapAdvertOverlay(const AdvertView& view, HitMap& out) {
-  for (const BannerOverlay& b : view.banners) out.add(HitRegion::Action::Block, b.rect, kBannerRadius, "advert/banner");
+  for (const BannerOverlay& b : view.banners) {
+    out.add(b.media.empty() ? HitRegion::Action::Block : HitRegion::Action::ClickAdvert, b.rect, kBannerRadius,
+            "advert/banner");
+  }
   if (!view.fullScreen) return;
-  out.add(HitRegion::Action::Block, kScreen, 0, "advert/screen");
+  // A tap on an ad server's advert is a click on it; a house advert has none.
+  out.add(view.fullScreen->media.empty() ? HitRegion::Action::Block : HitRegion::Action::ClickAdvert, kScreen, 0,
+          "advert/screen");
   if (view.fullScreen->closable) out.add(HitRegion::Action::CloseAdvert, kCorner, kCornerRadius, kAdvertClosePath);
 }
 

@@ -1,9 +1,14 @@
 #include "view/canvas.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/scene.h"
+#include "platform/spoken_texts.h"
 #include "text/text_catalogue.h"
 
 namespace game {
@@ -23,6 +28,18 @@ bool readsBefore(const HitRegion& a, const HitRegion& b) {
 }
 
 bool usable(const HitRegion& r) { return r.action != HitRegion::Action::Block; }
+
+// A control's words as drawn: a leading mark that is no word ("‹ Menu",
+// "♪ Mute") is decoration a screen reader would only spell out.
+std::string spokenLabel(std::string_view text) {
+  std::size_t space = text.find(' ');
+  if (space != std::string_view::npos &&
+      std::none_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(space),
+                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+    text.remove_prefix(space + 1);
+  }
+  return std::string(text);
+}
 
 }  // namespace
 
@@ -92,7 +109,9 @@ const DrawList& Canvas::draw() {
   if (const Scene* scene = stage_.scene()) {
     painter_.paint(*scene, state(), list_);
     paintAdvertOverlay(stage_.adverts(), stage_.texts(), list_);
-    if (const HitRegion* focus = hits_.control(focused_); focus && showFocus_) paintFocusRing(*focus, list_);
+    if (const HitRegion* focus = hits_.control(focused_); focus && showFocus_) {
+      paintFocusRing(*focus, appearance_.highContrast, list_);
+    }
   }
   return list_;
 }
@@ -112,6 +131,9 @@ bool Canvas::use(const HitRegion& region) {
     used = stage_.tap(region.path);
   } else if (region.action == HitRegion::Action::CloseAdvert) {
     stage_.closeAdvert();
+    used = true;
+  } else if (region.action == HitRegion::Action::ClickAdvert) {
+    stage_.clickAdvert();
     used = true;
   }
   invalidate();
@@ -166,6 +188,97 @@ void Canvas::pointerCancel() {
 bool Canvas::tapAt(float x, float y) {
   pointerDown(x, y);
   return pointerUp(x, y);
+}
+
+bool Canvas::activate(std::string_view path) {
+  refreshIfStale();
+  const HitRegion* r = hits_.control(path);
+  if (!r || !reachable(*r)) return false;
+  focused_.assign(r->path);
+  return use(*r);
+}
+
+bool Canvas::focus(std::string_view path) {
+  refreshIfStale();
+  const HitRegion* r = hits_.control(path);
+  if (!r || !reachable(*r)) return false;
+  focused_.assign(r->path);
+  showFocus_ = true;
+  return true;
+}
+
+void Canvas::describe(AccessibleFrame& out) {
+  refreshIfStale();
+  out.scene = {};
+  out.controls.clear();
+  out.banners.clear();
+  out.advert.clear();
+  out.advertPhase = AccessibleFrame::AdvertPhase::None;
+  out.focused.assign(focusedRegion() ? focused_ : std::string_view());
+  out.focusShown = showFocus_;
+  const Scene* scene = stage_.scene();
+  if (!scene) return;
+  for (const auto& c : scene->components()) {
+    if (c->object().shownInTree()) c->describe(out.scene);
+  }
+
+  std::vector<const HitRegion*> reach;
+  for (const HitRegion& r : hits_.regions()) {
+    if (reachable(r)) reach.push_back(&r);
+  }
+  std::sort(reach.begin(), reach.end(), [](const HitRegion* a, const HitRegion* b) { return readsBefore(*a, *b); });
+  for (const HitRegion* r : reach) {
+    AccessibleControl& c = out.controls.emplace_back();
+    c.path = r->path;
+    c.rect = r->rect;
+    c.advert = r->action == HitRegion::Action::CloseAdvert;
+    if (c.advert) {
+      c.name = stage_.texts().get(spoken::kCloseAdvert);
+      continue;
+    }
+    const SceneObject* object = scene->object(r->path);
+    std::optional<Wait> wait = object ? object->waiting() : std::nullopt;
+    c.waiting = wait.has_value();
+    if (const std::string* named = out.scene.nameOf(r->path)) {
+      c.name = *named;
+    } else if (wait) {
+      c.name = spokenLabel(wait->label);
+    } else if (object && object->textPart()) {
+      c.name = spokenLabel(object->textPart()->text());
+    }
+  }
+  // A control without a text of its own is named by the texts it holds.
+  std::vector<AccessibleControl*> unnamed;
+  for (AccessibleControl& c : out.controls) {
+    if (c.name.empty() && !c.waiting) unnamed.push_back(&c);
+  }
+  for (const auto& o : scene->objects()) {
+    if (unnamed.empty()) break;
+    if (!o->textPart() || o->textPart()->text().empty() || !o->shownInTree()) continue;
+    const SceneObject* up = o->parent();
+    while (up && !up->isControl()) up = up->parent();
+    if (!up) continue;
+    for (AccessibleControl* c : unnamed) {
+      if (c->path != up->path()) continue;
+      if (!c->name.empty()) c->name += ' ';
+      c->name += spokenLabel(o->textPart()->text());
+    }
+  }
+
+  const Texts& texts = stage_.texts();
+  const AdvertView adverts = stage_.adverts();
+  for (const BannerOverlay& b : adverts.banners) out.banners.emplace_back(bannerText(b, texts));
+  if (const FullScreenOverlay* ad = adverts.fullScreen) {
+    std::string_view kind = texts.get(ad->kind == FullScreenOverlay::Kind::RewardedVideo ? spoken::kRewardedVideo
+                                                                                         : spoken::kAdvert);
+    if (ad->closable) {
+      out.advert = phrase(texts.get(spoken::kAdvertClosable), {kind});
+      out.advertPhase = AccessibleFrame::AdvertPhase::Closable;
+    } else {
+      out.advert = phrase(texts.get(spoken::kAdvertClosesIn), {kind, std::to_string(std::max(0, ad->secondsLeft))});
+      out.advertPhase = AccessibleFrame::AdvertPhase::CountingDown;
+    }
+  }
 }
 
 const HitRegion* Canvas::firstInReadingOrder() const {
@@ -274,15 +387,6 @@ bool Canvas::key(Key key) {
   showFocus_ = true;
   if (!target) return false;
   focused_.assign(target->path);
-  return true;
-}
-
-bool Canvas::focus(std::string_view path) {
-  refreshIfStale();
-  const HitRegion* r = hits_.control(path);
-  if (!r || !reachable(*r) || r->action != HitRegion::Action::Control) return false;
-  focused_.assign(r->path);
-  showFocus_ = true;
   return true;
 }
 

@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "house_ads/advert_overlay.h"
+#include "view/accessible_frame.h"
 #include "view/advert_painter.h"
 #include "view/draw_list.h"
 #include "view/hit_map.h"
+#include "view/placement.h"
 #include "view/scene_layout.h"
 #include "view/scene_painter.h"
 
@@ -43,7 +45,8 @@ class Canvas {
     // Taps the control at `path`; true when the tap reached its handlers.
     virtual bool tap(std::string_view path) = 0;
     virtual void closeAdvert() = 0;
-    // The texts the adverts show; by default their English.
+    virtual void clickAdvert() = 0;
+    // The texts the adverts and the screen reader show; by default their English.
     virtual const Texts& texts();
   };
 
@@ -59,9 +62,20 @@ class Canvas {
         hintHandlers_(std::move(hintHandlers)),
         pickHandlers_(std::move(pickHandlers)) {}
 
+  // Controls bound to the handlers of one group trade places on screen (a
+  // board's column of candidates): deal() draws their places for `scene`,
+  // the one the stage shows, from `random`, the view's own stream.
+  void setTradingGroups(Placement::Groups groups) { placement_ = Placement(std::move(groups)); }
+  void deal(const Scene& scene, RandomSource& random) {
+    placement_.deal(scene, random);
+    invalidate();
+  }
+
   // The scene or the adverts may have changed: the hit map is made again
   // before it is next used.
   void invalidate() { stale_ = true; }
+  // The texts the stage shows, in the player's language.
+  const Texts& texts() const { return stage_.texts(); }
 
   // Builds the list from the scene as it is now.
   const DrawList& draw();
@@ -81,16 +95,38 @@ class Canvas {
   enum class Key { Next, Previous, Left, Right, Up, Down, Activate, Back, Hint, Onward };
   // True when the key moved the focus or used a control.
   bool key(Key key);
-  // Moves the shown focus to the control at `path`; false when no control
-  // there can be reached.
-  bool focus(std::string_view path);
-
   // The focused control's path, empty for none.
   std::string_view focused();
   bool focusShown() const { return showFocus_; }
 
+  // Uses the control (or the advert's close) at `path` as a tap on it
+  // would; false when nothing at `path` is within reach now.
+  bool activate(std::string_view path);
+  // Moves the focus ring to the control at `path`, as the keyboard would;
+  // false when it is not within reach.
+  bool focus(std::string_view path);
+
+  // How the picture honours the player's display settings.
+  struct Appearance {
+    bool reducedMotion = false;
+    bool highContrast = false;
+  };
+  void setAppearance(const Appearance& appearance) { appearance_ = appearance; }
+  const Appearance& appearance() const { return appearance_; }
+
+  // What the canvas shows now, as a screen reader needs it.
+  void describe(AccessibleFrame& out);
+
  private:
-  CanvasState state() const { return {pressed_, hovered_, focused_, showFocus_}; }
+  CanvasState state() const {
+    return {.pressed = pressed_,
+            .hovered = hovered_,
+            .focused = focused_,
+            .showFocus = showFocus_,
+            .reducedMotion = appearance_.reducedMotion,
+            .highContrast = appearance_.highContrast,
+            .placement = &placement_};
+  }
   void refreshIfStale();
   void map(const Scene& scene);
   bool use(const HitRegion& region);
@@ -110,10 +146,12 @@ class Canvas {
   SceneLayout layout_;
   DrawList list_;
   HitMap hits_;
+  Placement placement_;
   bool stale_ = true;
   std::string pressed_, hovered_, focused_;
   std::string onward_;  // the onward control the last map could reach, to see it appear
   bool showFocus_ = false;
+  Appearance appearance_;
 };
 
 }  // namespace game

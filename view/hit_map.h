@@ -17,6 +17,7 @@ struct HitRegion {
   enum class Action : unsigned char {
     Control,      // taps the control at `path`
     CloseAdvert,  // closes the full-screen advert
+    ClickAdvert,  // an ad server's advert: opens its click-through
     Block,        // a panel or advert in front: the tap goes nowhere
   };
   // What a control means to the keyboard.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene.h"
+#include "view/placement.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ void SceneLayout::walk(const Scene& scene, const CanvasState& state,
     stack_.pop_back();
     SceneObject& object = *objects[index];
     if (!object.shownSelf()) continue;
-    visit(context, object, place(index, object, state));
+    visit(context, object, place(scene, index, object, state));
 
     // Children hang below in file order: push them last-first.
     std::size_t mark = stack_.size();
@@ -75,13 +76,17 @@ void SceneLayout::walk(const Scene& scene, const CanvasState& state,
   }
 }
 
-ObjectPlace SceneLayout::place(std::size_t index, SceneObject& object, const CanvasState& state) {
+ObjectPlace SceneLayout::place(const Scene& scene, std::size_t index, SceneObject& object, const CanvasState& state) {
   const ObjectDef& def = object.def();
   Transform own;
   if (def.parent >= 0) own = transforms_[static_cast<std::size_t>(def.parent)];
   if (def.rect) {
     own.rect = *def.rect;
     own.hasRect = true;
+  }
+  if (const PlaceShift* shift = state.placement ? state.placement->shift(scene, index) : nullptr) {
+    own.tx += own.s * shift->dx;
+    own.ty += own.s * shift->dy;
   }
 
   ObjectPlace p;
@@ -93,7 +98,9 @@ ObjectPlace SceneLayout::place(std::size_t index, SceneObject& object, const Can
   p.hovered = p.control && !p.pressed && object.path() == state.hovered;
 
   if (AnimatorPart* animator = object.animatorPart()) {
-    p.frame = animatorFrame(animator->position);
+    // Held still once it has played: the mark shows, without the pop and pulse.
+    p.frame = state.reducedMotion && animator->position > 0 ? AnimatorFrame{.scale = 1, .alpha = 1, .glow = 1}
+                                                            : animatorFrame(animator->position);
     p.animated = true;
     float cx = own.rect.x + own.rect.w / 2, cy = own.rect.y + own.rect.h / 2;
     own.tx += own.s * (1 - p.frame.scale) * cx;

@@ -16,15 +16,19 @@
 
 namespace game {
 
+class Placement;
 class Scene;
 class SceneObject;
 
 // The player's pointer and keyboard as the picture shows them.
 struct CanvasState {
-  std::string_view pressed;  // path of the control held down, if any
-  std::string_view hovered;  // path of the control under the mouse
-  std::string_view focused;  // path of the control with the keyboard focus
-  bool showFocus = false;    // the focus ring shows once the keyboard is used
+  std::string_view pressed;              // path of the control held down, if any
+  std::string_view hovered;              // path of the control under the mouse
+  std::string_view focused;              // path of the control with the keyboard focus
+  bool showFocus = false;                // the focus ring shows once the keyboard is used
+  bool reducedMotion = false;            // a played clip holds still at rest size
+  bool highContrast = false;             // black, white and yellow, with thicker edges
+  const Placement* placement = nullptr;  // controls dealt to other places, if any
 };
 
 // How far a pressed control sinks into its shadow.
@@ -74,7 +78,7 @@ class SceneLayout {
   };
   void walk(const Scene& scene, const CanvasState& state, void (*visit)(void*, SceneObject&, const ObjectPlace&),
             void* context);
-  ObjectPlace place(std::size_t index, SceneObject& object, const CanvasState& state);
+  ObjectPlace place(const Scene& scene, std::size_t index, SceneObject& object, const CanvasState& state);
 
   std::vector<int> firstChild_, nextSibling_, lastChild_, stack_;
   std::vector<Transform> transforms_;

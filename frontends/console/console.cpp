@@ -138,6 +138,13 @@ Console::Console(GameSession& session) : session_(session) {
     }
     return out.empty() ? ok() : ok(out);
   });
+  // Where a control is drawn and taken: "ok X Y W H" on the canvas.
+  add("where", [this](std::string_view path) {
+    const HitRegion* region = session_.canvas().hits().control(path);
+    if (!region) return error("no control shown at " + std::string(path));
+    const Rect& r = region->rect;
+    return ok(number(r.x) + " " + number(r.y) + " " + number(r.w) + " " + number(r.h));
+  });
   add("quit", [this](std::string_view) {
     finished_ = true;
     return ok();

@@ -1,5 +1,7 @@
 #pragma once
-// Console command "audio": "ok paused=true|false clicks=N".
+// Console commands "audio": "ok paused=true|false clicks=N" (the clicks
+// started, heard or not), and "sounds": "ok click=N pick=N match=N" (the
+// clips heard, that is started while sound played).
 namespace game {
 
 class Console;

@@ -13,7 +13,8 @@ SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer), shapes_(renderer) {}
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), texts_(renderer), shapes_(renderer), media_(renderer) {}
 
 void DrawListRenderer::render(const DrawList& list, int outputWidth, int outputHeight) {
   render(list, Letterbox::fit(outputWidth, outputHeight));
@@ -39,11 +40,17 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
       continue;
     }
     SDL_FRect r{box_.x + c.rect.x * s, box_.y + c.rect.y * s, c.rect.w * s, c.rect.h * s};
+    if (c.kind == DrawCommand::Kind::Media) {
+      shapes_.flush();  // over the boxes before it
+      media_.draw(c.media, r);
+      continue;
+    }
     if (c.fill.a) shapes_.fill(r, c.radius * s, sdl(c.fill));
     if (c.border.a && c.borderWidth > 0) shapes_.outline(r, c.radius * s, c.borderWidth * s, sdl(c.border));
   }
   shapes_.flush();
   texts_.endFrame();
+  media_.endFrame();
 }
 
 void DrawListRenderer::drawText(const DrawCommand& c) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "frontends/sdl/letterbox.h"
+#include "frontends/sdl/media_painter.h"
 #include "frontends/sdl/shape_batch.h"
 #include "frontends/sdl/text_cache.h"
 #include "view/draw_list.h"
@@ -22,12 +23,16 @@ class DrawListRenderer {
   // the output, as for the icon, which is the canvas's top square).
   void render(const DrawList& list, const Letterbox& box);
 
+  // Plays and shows the lists' Media commands.
+  MediaPainter& media() { return media_; }
+
  private:
   void drawText(const DrawCommand& c);
 
   SDL_Renderer* renderer_;
   TextCache texts_;
   ShapeBatch shapes_;
+  MediaPainter media_;
   Letterbox box_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontends/sdl/click_clip.h"
+#include "platform/audio.h"
 #include "platform/warnings.h"
 
 namespace game {
@@ -35,7 +36,10 @@ bool SdlAudio::openDevice() {
     warnings_.warn(std::string("no sound: ") + SDL_GetError());
     return false;
   }
-  if (click_.empty() || have.freq != freq_) click_ = synthesiseClick(have.freq);
+  if (clips_[0].samples.empty() || have.freq != freq_) {
+    clips_ = {Clip{clips::kClick, synthesiseClick(have.freq)}, Clip{clips::kPick, synthesisePick(have.freq)},
+              Clip{clips::kMatch, synthesiseMatch(have.freq)}};
+  }
   freq_ = have.freq;
   SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
   return true;
@@ -51,7 +55,7 @@ bool SdlAudio::rest() {
   SDL_LockAudioDevice(device_);
   // A click started while paused waits, as the paused device holds it, and
   // the device it opens again carries on with it.
-  const bool sounding = !paused_ && anyVoice();
+  const bool sounding = !paused_ && (anyVoice() || video_.size() > 0);
   SDL_UnlockAudioDevice(device_);
   if (sounding) return false;
   SDL_CloseAudioDevice(device_);
@@ -78,14 +82,19 @@ void SdlAudio::setPaused(bool paused) {
 }
 
 void SdlAudio::play(std::string_view clip) {
-  (void)clip;  // the click is the game's only clip
   if (!awake()) return;
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < clips_.size(); ++i) {
+    if (clips_[i].name == clip) index = i;
+  }
   SDL_LockAudioDevice(device_);
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
   if (free == voices_.end()) free = voices_.begin();  // a burst of taps: restart the oldest slot
-  *free = Voice{0, true};
+  *free = Voice{.at = 0, .clip = index, .active = true};
   SDL_UnlockAudioDevice(device_);
 }
+
+SampleQueue* SdlAudio::videoSound() { return awake() ? &video_ : nullptr; }
 
 std::string_view SdlAudio::deviceState() const {
   if (!available_) return "none";
@@ -100,12 +109,14 @@ void SdlAudio::mix(void* self, Uint8* stream, int bytes) {
   std::memset(stream, 0, static_cast<std::size_t>(bytes));
   for (Voice& v : audio.voices_) {
     if (!v.active) continue;
-    for (std::size_t i = 0; i < count && v.at < audio.click_.size(); ++i, ++v.at) {
-      int sum = out[i] + audio.click_[v.at];
+    const std::vector<std::int16_t>& clip = audio.clips_[v.clip].samples;
+    for (std::size_t i = 0; i < count && v.at < clip.size(); ++i, ++v.at) {
+      int sum = out[i] + clip[v.at];
       out[i] = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
     }
-    if (v.at >= audio.click_.size()) v.active = false;
+    if (v.at >= clip.size()) v.active = false;
   }
+  audio.video_.mixInto({out, count});
 }
 
 }  // namespace game

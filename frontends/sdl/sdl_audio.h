@@ -1,5 +1,5 @@
 #pragma once
-// Sound through an SDL audio device: the synthesised click and the global
+// Sound through an SDL audio device: the synthesised clips and the global
 // pause, which pauses the device itself so nothing at all is heard. Without
 // a device (none here, or SDL cannot open one) the game plays on silently.
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/sdl/sample_queue.h"
 #include "platform/audio.h"
 
 namespace game {
@@ -38,6 +39,11 @@ class SdlAudio final : public AudioSystem {
   // cannot show (the window is about to sleep).
   bool rest();
 
+  // Where a video's sound goes: mono samples at sampleRate(), mixed in as
+  // they come. Opens a resting device; nullptr without one.
+  SampleQueue* videoSound();
+  int sampleRate() const { return freq_; }
+
  private:
   static void mix(void* self, Uint8* stream, int bytes);
   // Opens the output device; false (warned) when there is none.
@@ -48,14 +54,22 @@ class SdlAudio final : public AudioSystem {
 
   struct Voice {
     std::size_t at = 0;
+    std::size_t clip = 0;  // index into clips_
     bool active = false;
+  };
+  // The clips by name, made for the device's rate; the first, the click,
+  // also stands for a name the game does not know.
+  struct Clip {
+    std::string_view name;
+    std::vector<std::int16_t> samples;
   };
   Warnings& warnings_;
   bool available_ = false;  // SDL's audio started and a device opened once
   SDL_AudioDeviceID device_ = 0;
-  std::vector<std::int16_t> click_;
+  std::array<Clip, 3> clips_{};
   int freq_ = 0;
   std::array<Voice, 8> voices_{};  // touched by the device thread under its lock
+  SampleQueue video_{48000};       // about a second of a video's sound
   bool paused_ = false;
 };
 

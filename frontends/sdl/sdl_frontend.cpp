@@ -66,6 +66,10 @@ std::uint64_t SdlFrontend::fingerprint(const DrawList& list, int width, int heig
     f.add(c.color), f.add(c.size), f.add(c.align), f.add(c.bold);
     f.add(c.text.size());
     f.bytes(c.text.data(), c.text.size());
+    if (!c.media.empty()) {
+      f.bytes(c.media.uri.data(), c.media.uri.size());
+      f.add(c.media.seconds);
+    }
   }
   return f.value();
 }
@@ -111,6 +115,8 @@ Result<void> SdlFrontend::create(int width, int height) {
   }
   if (!sdlRenderer_) return fail(std::string("cannot start a renderer: ") + SDL_GetError());
   renderer_ = std::make_unique<DrawListRenderer>(sdlRenderer_);
+  renderer_->media().setExact(mode_ == Mode::Offscreen);
+  renderer_->media().setSound(sound_);
   return {};
 }
 
@@ -253,6 +259,7 @@ bool SdlFrontend::drawIfChanged() {
   int w = 0, h = 0;
   outputSize(w, h);
   std::uint64_t print = fingerprint(session_.canvas().draw(), w, h);
+  if (renderer_->media().changed()) stale_ = true;  // an image came
   if (print == drawn_ && !stale_) return false;
   present(w, h);
   drawn_ = print;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/sdl/draw_list_renderer.h"
@@ -59,6 +60,10 @@ class SdlFrontend {
   bool drawIfChanged();
   // Draws and saves the picture as PNG; a failure says what went wrong.
   Result<void> screenshot(const std::filesystem::path& file);
+
+  // Told once for each ad server creative that cannot be shown (the box
+  // beneath it shows instead): its URI and why.
+  void onMediaFailed(MediaPainter::Failed failed) { renderer_->media().onFailed(std::move(failed)); }
 
   // Output size in pixels.
   void outputSize(int& width, int& height) const;

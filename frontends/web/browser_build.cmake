@@ -17,5 +17,5 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # Every object file of the page: small code, and wasm's own exceptions,
 # since scene files and stored preferences report errors by throwing and
 # emscripten's JavaScript exceptions cost far more code and time.
-add_compile_options(-Oz -fwasm-exceptions)
-add_link_options(-Oz -fwasm-exceptions)
+add_compile_options(-Oz -fwasm-exceptions -flto)
+add_link_options(-Oz -fwasm-exceptions -flto)

@@ -1,12 +1,18 @@
-// The page's weight and how soon it shows the menu, against their goals:
-// node frontends/web/measure.mjs [SITE_DIR] (after frontends/web/build.sh). Exits 1 when a goal
+// The page's weight, how soon it shows the menu and how idle it stays,
+// against their goals: node frontends/web/measure.mjs [SITE_DIR [FLOOR_DIR]]
+// (after frontends/web/build.sh; ./benchmark runs it). Exits 1 when a goal
 // is missed, as ./benchmark does.
 //
 // Weight is what a phone fetches before the first frame (the page, its
 // scripts, the game's JavaScript and WebAssembly), uncompressed, and gzipped
-// for a server that compresses. The time is from navigation to the first
-// painted frame, the menu (the splash opens it in its first frame), in a
-// fresh headless chromium visit at 360x640; the median of several visits.
+// for a server that compresses. The times are from navigation to the first
+// painted frame, the menu (the splash opens it in its first frame), in fresh
+// headless chromium visits at 360x640, the median of several: on this
+// machine, beside the floor page (build/web/floor: the same emscripten and
+// flags parsing the same scenes, painting one frame) visited in turn; and on
+// a phone's network behind this plain static server (no compression). Idle
+// is the share of 10 s the page's main thread runs no task, at the menu and
+// in an unsolved level.
 import { readFile } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
 import { dirname, join } from 'node:path';
@@ -16,10 +22,29 @@ import { serve } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2] || join(here, '..', '..', 'build', 'web', 'site');
-const FIRST_LOAD = ['index.html', 'page.js', 'render.js', 'tapsum.js', 'tapsum.wasm'];
-const WEIGHT_GOAL = 1024 * 1024;
+const floor = process.argv[3] || join(site, '..', 'floor');
+// The page, every script it names and the game's WebAssembly.
+const scripts = [...(await readFile(join(site, 'index.html'), 'utf8')).matchAll(/<script src="([^"]+)"/g)].map((m) => m[1]);
+const FIRST_LOAD = ['index.html', ...scripts, 'tapsum.wasm'];
+const WEIGHT_GOAL = 300 * 1024;
 const FIRST_FRAME_GOAL_MS = 300;
+const FLOOR_RATIO_GOAL = 1.2;
 const VISITS = 9;
+// A phone on a slow mobile network: 1.6 Mbit/s down, 750 kbit/s up, 150 ms
+// round trips, and a CPU four times slower than this machine's.
+const SLOW_NETWORK = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const SLOW_CPU = 4;
+const SLOW_GOAL_MS = 2500;
+const SLOW_VISITS = 5;
+const IDLE_SECONDS = 10;
+const IDLE_GOAL = 0.99;
+// The candidates that solve the tutorial as it draws them (as the page's
+// tests have them), and the level after it.
+const TUTORIAL = [3, 6, 8, 12];
+const LEVEL = 'Scenes/EasyScene';
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const spread = (xs) => `min ${Math.min(...xs).toFixed(0)}, max ${Math.max(...xs).toFixed(0)}, ${xs.length} visits`;
 
 let raw = 0;
 let gzipped = 0;
@@ -28,41 +53,114 @@ for (const file of FIRST_LOAD) {
   const bytes = await readFile(join(site, file));
   raw += bytes.length;
   gzipped += gzipSync(bytes, { level: 9 }).length;
-  rows.push(`  ${file.padEnd(12)} ${String(bytes.length).padStart(8)} B`);
+  rows.push(`  ${file.padEnd(14)} ${String(bytes.length).padStart(8)} B`);
+}
+
+// One fresh visit: milliseconds from navigation to the first painted frame
+// (and to the first paint of anything, in `firstPaints`).
+// `slow` throttles the network and CPU from before the navigation; `then`
+// gets the page and its CDP session while it is open.
+async function visit(browser, url, { slow = false, menu = true, then, firstPaints = [] } = {}) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true });
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    if (slow) {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', SLOW_NETWORK);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW_CPU });
+    }
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName('tapsum-first-frame').length > 0, null,
+                               { timeout: 60000, polling: 10 });
+    const [ms, paint] = await page.evaluate(() => [
+      performance.getEntriesByName('tapsum-first-frame')[0].startTime,
+      performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+    ]);
+    if (paint !== undefined) firstPaints.push(paint);
+    if (menu) {
+      const scene = await page.evaluate(() => window.tapsum.state().scene);
+      if (scene !== 'Scenes/Menu') throw new Error(`the first frame led to ${scene}, not the menu`);
+    }
+    if (then) await then(page, cdp);
+    return ms;
+  } finally {
+    await context.close();
+  }
+}
+
+// The share of IDLE_SECONDS the main thread runs no task.
+async function idleShare(page, cdp) {
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await busy();
+  await page.waitForTimeout(IDLE_SECONDS * 1000);
+  return 1 - (await busy() - before) / IDLE_SECONDS;
 }
 
 const server = await serve(site);
+const floorServer = await serve(floor);
 const browser = await launch();
 const times = [];
+const floorTimes = [];
+const slowTimes = [];
+const slowPaints = [];
+const idle = {};
 try {
   const url = `http://127.0.0.1:${server.address().port}/`;
+  const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
   for (let i = 0; i < VISITS; i++) {
-    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true });
-    const page = await context.newPage();
-    await page.goto(url);
-    await page.evaluate(() => window.tapsum.ready);
-    const { ms, scene } = await page.evaluate(() => ({
-      ms: performance.getEntriesByName('tapsum-first-frame')[0].startTime,
-      scene: window.tapsum.state().scene,
-    }));
-    if (scene !== 'Scenes/Menu') throw new Error(`the first frame led to ${scene}, not the menu`);
-    times.push(ms);
-    await context.close();
+    times.push(await visit(browser, url));
+    floorTimes.push(await visit(browser, floorUrl, { menu: false }));
   }
+  for (let i = 0; i < SLOW_VISITS; i++) slowTimes.push(await visit(browser, url, { slow: true, firstPaints: slowPaints }));
+  await visit(browser, url, {
+    then: async (page, cdp) => {
+      await page.waitForTimeout(1000);  // the page settles after its first frame
+      idle.menu = await idleShare(page, cdp);
+      // Through the tutorial into the first Easy level, unsolved.
+      const command = (line) => page.evaluate((l) => window.tapsum.command(l), line);
+      const steps = ['tap Canvas/Easy', ...TUTORIAL.map((n) => `tap Canvas/Panel/Button${n}`), 'wait 3',
+                     'tap Canvas/ContinuePanel/Continue', 'frames 1'];
+      for (const line of steps) {
+        const answer = await command(line);
+        if (!answer.startsWith('ok')) throw new Error(`${line}: ${answer}`);
+      }
+      const scene = await page.evaluate(() => window.tapsum.state().scene);
+      if (scene !== LEVEL) throw new Error(`the tutorial led to ${scene}, not ${LEVEL}`);
+      await page.waitForTimeout(2000);  // the banner's answer comes in the first second
+      idle.level = await idleShare(page, cdp);
+    },
+  });
 } finally {
   await browser.close();
   server.close();
+  floorServer.close();
 }
-times.sort((a, b) => a - b);
-const median = times[Math.floor(times.length / 2)];
 
-const weightOk = raw <= WEIGHT_GOAL;
-const timeOk = median <= FIRST_FRAME_GOAL_MS;
+const ms = median(times);
+const floorMs = median(floorTimes);
+const ratio = ms / floorMs;
+const slowMs = median(slowTimes);
+const goals = {
+  weight: raw <= WEIGHT_GOAL,
+  time: ms <= FIRST_FRAME_GOAL_MS,
+  ratio: ratio <= FLOOR_RATIO_GOAL,
+  slow: slowMs <= SLOW_GOAL_MS,
+  idle: idle.menu >= IDLE_GOAL && idle.level >= IDLE_GOAL,
+};
+const mark = (ok) => (ok ? 'ok' : 'MISSED');
 console.log('page weight (first load):');
 for (const row of rows) console.log(row);
-console.log(`  total        ${String(raw).padStart(8)} B (${(raw / 1024).toFixed(0)} KiB, gzipped ${(gzipped / 1024).toFixed(0)} KiB)` +
-            `  goal <= ${WEIGHT_GOAL / 1024} KiB  ${weightOk ? 'ok' : 'MISSED'}`);
-console.log(`navigation to first menu frame: median ${median.toFixed(0)} ms ` +
-            `(min ${times[0].toFixed(0)}, max ${times[times.length - 1].toFixed(0)}, ${VISITS} visits)` +
-            `  goal <= ${FIRST_FRAME_GOAL_MS} ms  ${timeOk ? 'ok' : 'MISSED'}`);
-process.exit(weightOk && timeOk ? 0 : 1);
+console.log(`  total          ${String(raw).padStart(8)} B (${(raw / 1024).toFixed(0)} KiB, gzipped ${(gzipped / 1024).toFixed(0)} KiB)` +
+            `  goal <= ${WEIGHT_GOAL / 1024} KiB  ${mark(goals.weight)}`);
+console.log(`navigation to first menu frame: median ${ms.toFixed(0)} ms (${spread(times)})` +
+            `  goal <= ${FIRST_FRAME_GOAL_MS} ms  ${mark(goals.time)}`);
+console.log(`  the floor page: median ${floorMs.toFixed(0)} ms (${spread(floorTimes)});` +
+            ` the page takes ${ratio.toFixed(2)}x  goal <= ${FLOOR_RATIO_GOAL}x  ${mark(goals.ratio)}`);
+console.log(`  on a phone's network (1.6 Mbit/s, 150 ms round trips, CPU ${SLOW_CPU}x slower): median ${slowMs.toFixed(0)} ms` +
+            ` (${spread(slowTimes)})  goal <= ${SLOW_GOAL_MS} ms  ${mark(goals.slow)}`);
+if (slowPaints.length) console.log(`    first paint of the menu's background and title there: median ${median(slowPaints).toFixed(0)} ms`);
+console.log(`main thread idle over ${IDLE_SECONDS} s: at the menu ${(idle.menu * 100).toFixed(2)}%,` +
+            ` in an unsolved level ${(idle.level * 100).toFixed(2)}%  goal >= ${IDLE_GOAL * 100}%  ${mark(goals.idle)}`);
+process.exit(Object.values(goals).every(Boolean) ? 0 : 1);

@@ -2,14 +2,19 @@
 // records in local storage and its sound in Web Audio, stepped by the
 // page's animation frames. The page (frontends/web/page.js) draws and feeds input.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "frontends/console/console.h"
+#include "frontends/web/compiled_scenes.h"
+#include "frontends/web/page_fetcher.h"
 #include "frontends/web/page_frame.h"
 #include "frontends/web/web_audio.h"
 #include "platform/text_keys.h"
@@ -31,9 +36,20 @@ EM_JS(void, tapsum_page_quit, (), {
 EM_JS(void, tapsum_page_scene, (const char* path), {
   if (window.tapsumPage) window.tapsumPage.scene(UTF8ToString(path));
 });
+EM_JS(void, tapsum_page_answered, (int id, int status, const char* body, const char* error), {
+  if (window.tapsumFetch) window.tapsumFetch.answered(id, status, UTF8ToString(body), UTF8ToString(error));
+});
 EM_JS(void, tapsum_page_fatal, (const char* text), {
   if (window.tapsumPage) window.tapsumPage.fatal(UTF8ToString(text));
 });
+// The frame loop stops; the page wakes it after `seconds` (none when
+// negative), or at the next input or when it is shown again.
+EM_JS(void, tapsum_page_sleep, (double seconds), {
+  if (window.tapsumPage) window.tapsumPage.sleep(seconds);
+});
+// The loop runs again: the page forgets its timer and says how many
+// milliseconds of the sleep it was hidden.
+EM_JS(double, tapsum_page_awake, (), { return window.tapsumPage ? window.tapsumPage.awake() : 0; });
 
 namespace game {
 namespace {
@@ -43,6 +59,7 @@ constexpr std::string_view kIconScene = "Icons/AppIcon";
 // Longer gaps (a hidden tab, a debugger stop) count as one short frame, so
 // the game never leaps through its timers at once.
 constexpr double kLongestFrame = 0.1;
+constexpr double kFrame = 1.0 / 60.0;
 
 // Warnings to the browser's console.
 class PageWarnings final : public Warnings {
@@ -56,9 +73,17 @@ struct Page {
   std::unique_ptr<GameSession> session;
   std::unique_ptr<Console> console;
   std::unique_ptr<PageFrame> frame;
+  PageFetcher fetcher;
   double lastMs = -1;
   bool stopped = false;
   std::string sceneShown;  // the scene the page was last told of
+  // Between frames: input came, so the next frame runs even when the
+  // picture stays.
+  bool input = false;
+  // The loop sleeps while nothing can change: until input, or for the game
+  // seconds in `sleepFor`, a frame short of the next thing due.
+  bool asleep = false;
+  std::optional<double> sleepFor;
   std::string answer;
 };
 
@@ -97,11 +122,49 @@ EM_BOOL onAnimationFrame(double timeMs, void*) {
   if (!checkRunning()) return EM_FALSE;
   double seconds = page->lastMs < 0 ? 0 : std::clamp((timeMs - page->lastMs) / 1000.0, 0.0, kLongestFrame);
   page->lastMs = timeMs;
+  page->fetcher.deliver();
   page->session->step(seconds);
   if (!checkRunning()) return EM_FALSE;
   reportScene();
-  page->frame->draw();
-  return EM_TRUE;
+  bool painted = page->frame->draw();
+  if (std::exchange(page->input, false) || painted) return EM_TRUE;
+  // Nothing changed and nothing is due within the next frames: the page
+  // waits, and wakes a frame before the next thing due, so that comes in a
+  // frame as it would have.
+  std::optional<double> due = page->session->secondsUntilDue();
+  if (due && *due < 2 * kFrame) return EM_TRUE;
+  page->asleep = true;
+  page->sleepFor = due ? std::optional(*due - kFrame) : std::nullopt;
+  tapsum_page_sleep(page->sleepFor.value_or(-1));
+  return EM_FALSE;
+}
+
+// The launch check of every scene and the settings, run after the first
+// frame.
+void checkScenes(void*) {
+  if (page->stopped) return;
+  if (Result<void> checked = page->session->check(); !checked) stop(checked.error());
+}
+
+// Before any input and on the page's timer: the game time the sleep took
+// passes in one step, in which nothing was due, and the loop runs again.
+// A sleep until input takes no game time (the frame after it is one frame
+// long), and time hidden counts as a hidden page's frames do.
+void wake() {
+  page->input = true;
+  if (!page->asleep) return;
+  page->asleep = false;
+  const double hiddenMs = tapsum_page_awake();
+  const double nowMs = emscripten_get_now();
+  if (page->sleepFor) {
+    const double visible = std::max(0.0, (nowMs - page->lastMs - hiddenMs) / 1000.0);
+    page->session->step(std::min(visible, *page->sleepFor));
+    page->lastMs = hiddenMs > 0 ? nowMs - kLongestFrame * 1000 : nowMs;
+  } else {
+    page->lastMs = nowMs - kFrame * 1000;
+  }
+  if (!checkRunning()) return;
+  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
 }
 
 }  // namespace
@@ -114,6 +177,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* tapsum_command(const char* line) {
   using game::page;
   if (!page || !page->console) return "error the game has not started";
+  if (!page->stopped) game::wake();
   page->answer = page->console->execute(line);
   if (page->frame && !page->stopped) {
     game::reportScene();
@@ -126,13 +190,23 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_command(const char* line) {
 // tab's next save does not write back what it did not change.
 EMSCRIPTEN_KEEPALIVE void tapsum_records_changed() {
   using game::page;
-  if (page && page->session) page->session->takeOthersRecords();
+  if (!page || !page->session) return;
+  if (!page->stopped) game::wake();
+  page->session->takeOthersRecords();
+}
+
+// The page's timer ran out, or the page is shown again.
+EMSCRIPTEN_KEEPALIVE void tapsum_wake() {
+  using game::page;
+  if (page && page->session && !page->stopped) game::wake();
 }
 
 // Pointer input in logical canvas coordinates; `kind` as in frontends/web/site/page.js.
 EMSCRIPTEN_KEEPALIVE void tapsum_pointer(int kind, float x, float y) {
   using game::page;
   if (!page || !page->frame || page->stopped) return;
+  game::wake();
+  if (page->stopped) return;
   page->frame->pointer(static_cast<game::PageFrame::Pointer>(kind), x, y);
 }
 
@@ -140,6 +214,8 @@ EMSCRIPTEN_KEEPALIVE void tapsum_pointer(int kind, float x, float y) {
 EMSCRIPTEN_KEEPALIVE int tapsum_key(int key) {
   using game::page;
   if (!page || !page->frame || page->stopped) return 0;
+  game::wake();
+  if (page->stopped) return 0;
   page->frame->key(static_cast<game::PageFrame::Key>(key));
   return 1;
 }
@@ -155,6 +231,57 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_text(const char* key) {
     return page->answer.c_str();
   }
   return "";
+}
+
+// The page's <video> or <img> could not show a creative.
+EMSCRIPTEN_KEEPALIVE void tapsum_media_failed(const char* uri, const char* why) {
+  using game::page;
+  if (page && page->frame) page->frame->mediaFailed(uri, why);
+}
+
+// For the page's tests: a creative over every frame at the canvas rect
+// X Y W H (an empty `uri` takes it away), and a fetch through the page's
+// fetcher whose answer reaches the page's tapsumFetch.answered(id, ...).
+EMSCRIPTEN_KEEPALIVE void tapsum_test_media(const char* uri, const char* type, float x, float y, float w, float h,
+                                            int muted) {
+  using game::page;
+  if (!page || !page->frame) return;
+  page->frame->setTestMedia(uri, type, {x, y, w, h}, muted != 0);
+  if (!page->stopped) page->frame->draw();
+}
+
+EMSCRIPTEN_KEEPALIVE void tapsum_test_fetch(int id, const char* url, int maxBytes) {
+  using game::page;
+  if (!page) return;
+  page->fetcher.get(url, 10, static_cast<std::size_t>(maxBytes), [id](game::Result<game::HttpAnswer> answer) {
+    if (answer) {
+      tapsum_page_answered(id, answer->status, answer->body.c_str(), "");
+    } else {
+      tapsum_page_answered(id, 0, "", answer.error().c_str());
+    }
+  });
+}
+
+// The page's screen reader layer used its control at `path`, or moved the
+// focus to it: the same tap, and the same focus ring, as the canvas's.
+EMSCRIPTEN_KEEPALIVE void tapsum_activate(const char* path) {
+  using game::page;
+  if (!page || !page->frame || page->stopped) return;
+  page->frame->activate(path);
+}
+
+EMSCRIPTEN_KEEPALIVE void tapsum_focus(const char* path) {
+  using game::page;
+  if (!page || !page->frame || page->stopped) return;
+  page->frame->focus(path);
+}
+
+// The player's display settings, as the page's media queries read them.
+EMSCRIPTEN_KEEPALIVE void tapsum_appearance(int reducedMotion, int highContrast) {
+  using game::page;
+  if (!page || !page->session) return;
+  page->session->setAppearance({.reducedMotion = reducedMotion != 0, .highContrast = highContrast != 0});
+  if (page->frame && !page->stopped) page->frame->draw();
 }
 
 // The current scene, the text of every shown text element, where the
@@ -198,7 +325,6 @@ int main(int argc, char** argv) {
   using namespace game;
   page = new Page();
   Options options;
-  options.scenesDir = "/scenes";
   // The texts follow the browser's languages until the player chooses in the menu.
   char languages[256] = {};
   tapsum_browser_languages(languages, sizeof languages);
@@ -207,20 +333,32 @@ int main(int argc, char** argv) {
   bool icon = argc > 1 && std::string_view(argv[1]) == "--icon";
   if (icon) options.scene = std::string(kIconScene);
   GameSession::Services services;
+  services.scenes = std::make_unique<MemorySceneSource>(compiledScenes());
   services.audioDevice = std::make_unique<WebAudio>();
   services.recordsStorage = std::make_unique<LocalStorage>(page->storage, "tapsum.prefs");
-  auto started = GameSession::start(options, page->warnings, std::move(services));
-  if (!started) {
-    stop(started.error());
-    return 0;
-  }
-  page->session = std::move(*started);
-  page->console = std::make_unique<Console>(*page->session);
-  page->frame = std::make_unique<PageFrame>(page->session->canvas());
   if (icon) {
+    auto started = GameSession::start(options, page->warnings, std::move(services));
+    if (!started) {
+      stop(started.error());
+      return 0;
+    }
+    page->session = std::move(*started);
+    page->frame = std::make_unique<PageFrame>(page->session->canvas());
     page->frame->draw();
     return 0;
   }
-  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  // The first scene opens before the others are checked, so its frame shows
+  // at once; the check follows it, and a broken scene or setting stops the
+  // game then with the message the desktop gives before its first frame.
+  page->session = std::make_unique<GameSession>(options, page->warnings, std::move(services));
+  if (Result<void> opened = page->session->openFirstScene(); !opened) {
+    stop(opened.error());
+    return 0;
+  }
+  page->console = std::make_unique<Console>(*page->session);
+  page->frame = std::make_unique<PageFrame>(page->session->canvas());
+  if (onAnimationFrame(emscripten_get_now(), nullptr))
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  emscripten_set_timeout(checkScenes, 0, nullptr);
   return 0;
 }

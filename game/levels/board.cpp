@@ -67,6 +67,12 @@ const Board kSoHardBoard{.elements = 27,
                          .expression = SlotExpression::WithQuotient,
                          .picks = kPicks};
 
+std::vector<std::vector<std::string>> candidateColumns() {
+  std::vector<std::vector<std::string>> columns(kMaxSlots);
+  for (const PickHandler& p : kPicks) columns[static_cast<std::size_t>(p.slot)].emplace_back(p.name);
+  return columns;
+}
+
 namespace {
 template <bool Text>
 const std::array<std::string, kMaxElements + 1>& makePaths() {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -44,6 +45,10 @@ struct Board {
 extern const Board kBoard12;      // 12 candidates, A × B + D − C
 extern const Board kHardBoard;    // 16 candidates, A + D − C × B
 extern const Board kSoHardBoard;  // 20 candidates, slot E, A + D / E − C × B
+
+// The pick handlers of each slot's column, A to E: the candidates of one
+// column may trade places on screen, as nothing but their column matters.
+std::vector<std::vector<std::string>> candidateColumns();
 
 // The hierarchy path of text element K: "Canvas/Panel/ButtonK/rastKtext".
 const std::string& elementPath(int element);

@@ -29,6 +29,12 @@ class LevelController final : public ScoreHolder {
   HandlerTable handlers() const override;
   // The rewarded hints wait while their video is still loading.
   std::optional<Wait> waiting(const HandlerEntry& handler) const override;
+  // Names each candidate by its value and slot, and gives the target, the
+  // slots, the sum and the score; a pick, a hint and the match are announced.
+  void describe(Description& out) const override;
+
+  // How long the slot a pick fills stays lit, in game seconds.
+  static constexpr double kPickFlashSeconds = 0.25;
 
   // Public operations, as the scene's controls and the delayed call use them.
   void rastgelesayi();
@@ -55,6 +61,10 @@ class LevelController final : public ScoreHolder {
   std::int32_t target() const;
   void fillSlots(int firstSlot, int lastSlot);
   RewardedVideo* loadedVideo() const;
+  // The slot expression over what the slots show now.
+  std::int32_t shownResult() const;
+  // Says what slots firstSlot..lastSlot now hold and where the sum stands.
+  void announceSlots(int firstSlot, int lastSlot);
 
   const LevelRow& row_;
   const Board& board_;
@@ -62,8 +72,14 @@ class LevelController final : public ScoreHolder {
   ScoreHolder* holder_ = nullptr;
   std::array<std::int32_t, kMaxCandidates + 1> r_{};
   std::array<TextElement*, kMaxElements + 1> buton_{};
+  std::array<GameObject*, kMaxSlots> slotButton_{};  // null where the scene hid one
+  // The slots made the target at the last update; unset before the first,
+  // so a board that starts solved plays no match.
+  std::optional<bool> matched_;
+  TextElement* stateText_ = nullptr;                    // says "solved" or not beside the target, if the scene has it
   std::vector<std::unique_ptr<TextElement>> standIns_;  // for elements gone by start
-  const Texts* texts_ = nullptr;                        // the waiting label's language, from start
+  std::string said_;
+  unsigned saidCount_ = 0;
 };
 
 // The handlers the keyboard gives roles: the two hints (H jumps to them) and

@@ -4,10 +4,12 @@
 
 #include "game/shell/scene_paths.h"
 #include "platform/audio.h"
+#include "platform/description.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/record_keys.h"
 #include "platform/scene_binder.h"
+#include "platform/spoken_texts.h"
 #include "platform/ui.h"
 
 namespace game {
@@ -17,6 +19,19 @@ namespace {
 // Only these need the sound references; the scene changes and quitting work
 // in any scene.
 constexpr std::string_view kSoundHandlers[] = {"mutepress", "butonsesi", "sesacmabuton", "seskapamabuton"};
+
+// Each tier's score beside its button, where the scene has a place for it.
+struct TierScore {
+  std::string_view path;
+  std::string_view key;
+};
+constexpr TierScore kTierScores[] = {
+    {.path = "Canvas/Easy/Score", .key = records::kEasyScore.name},
+    {.path = "Canvas/Medium/Score", .key = records::kMediumScore.name},
+    {.path = "Canvas/Hard/Score", .key = records::kHardScore.name},
+    {.path = "Canvas/SoHard/Score", .key = records::kSoHardScore.name},
+};
+constexpr std::string_view kScorePrefix = "\u2605 ";  // a star, then the score
 
 }  // namespace
 
@@ -71,6 +86,11 @@ void MenuController::start() {
     sesacma->setShown(ismuted);
     seskapama->setShown(!ismuted);
   }
+  for (const TierScore& tier : kTierScores) {
+    GameObject* place = engine().find(tier.path);
+    TextElement* text = place ? place->text() : nullptr;
+    if (text) text->setText(std::string(kScorePrefix) + std::to_string(engine().prefs().getInt(tier.key, 0)));
+  }
 }
 
 void MenuController::mutepress() {
@@ -103,6 +123,10 @@ void MenuController::Easy() {
 void MenuController::Medium() { engine().loadScene(scenes::kMedium1); }
 void MenuController::Hard() { engine().loadScene(scenes::kHard1); }
 void MenuController::SoHard() { engine().loadScene(scenes::kSoHard1); }
+void MenuController::describe(Description& out) const {
+  if (hasSoundButtons()) out.heading = texts().get(spoken::kMenuHeading);
+}
+
 void MenuController::Menu() { engine().loadScene(scenes::kMenu); }
 void MenuController::cikis() { engine().quit(); }
 

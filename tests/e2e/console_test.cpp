@@ -135,6 +135,7 @@ TEST(ConsoleEndToEnd, AScriptStopsAtItsFirstError) {
 
 TEST(ConsoleEndToEnd, BadStartsGiveOneLineAndNoRun) {
   TempDir data;
+  data.write("bad-tags.json", R"j({"interstitial": "javascript:alert(1)"})j");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -149,6 +150,11 @@ TEST(ConsoleEndToEnd, BadStartsGiveOneLineAndNoRun) {
       {{"--ads", "always"}, 2, "--ads needs fill, nofill or slow, not \"always\""},
       {{"--ad-latency", "-1"}, 2, "--ad-latency needs a number of seconds from 0 to 3600, not \"-1\""},
       {{"--ad-latency", "1s"}, 2, "--ad-latency needs a number of seconds"},
+      {{"--ad-tags"}, 2, "--ad-tags needs a value"},
+      {{"--ad-tags", (data / "none.json").string()}, 1, "none.json: no ad tags file"},
+      {{"--ad-tags", (data / "bad-tags.json").string()},
+       1,
+       "bad-tags.json: setting \"interstitial\" \"javascript:alert(1)\" is not an http or https URL"},
       {{"--script", data.path().string()}, 2, "cannot read the script " + data.path().string() + ": it is a folder"},
       {{"--script", (data / "none.txt").string()}, 2, "(No such file or directory)"},
   };

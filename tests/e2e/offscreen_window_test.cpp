@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <regex>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,15 @@ class OffscreenWindow : public ::testing::Test {
     ADD_FAILURE() << "no rectangle for " << path << " in " << scene;
     return {};
   }
+  // Where the game draws and takes the control at `path` now: a board's
+  // candidates are dealt to places of their column at each level start.
+  static Rect drawn(GameProcess& game, const std::string& path) {
+    std::istringstream in(value(game.ask("where " + path)));
+    Rect r;
+    in >> r.x >> r.y >> r.w >> r.h;
+    EXPECT_TRUE(in) << "no place for " << path;
+    return r;
+  }
   static std::string centre(const Rect& r) {
     return std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2);
   }
@@ -127,7 +137,7 @@ TEST_F(OffscreenWindow, EachCandidateIsDrawnCentredInItsButton) {
     std::string path = kButton + std::to_string(n);
     std::string text = value(game->ask("text " + path + "/rast" + std::to_string(n) + "text"));
     ASSERT_FALSE(text.empty()) << path;
-    Rect r = layout(kEasy, path);
+    Rect r = drawn(*game, path);
     Box ink = inkIn(image, r, 3, kWhiteInk);
     ASSERT_GT(ink.count, 15) << path << " shows no text";
     EXPECT_NEAR(ink.cx(), r.x + r.w / 2, 3) << path << " \"" << text << "\"";
@@ -258,7 +268,7 @@ TEST_F(OffscreenWindow, AClickUsesTheControlUnderItAndNothingElse) {
     return texts;
   };
   std::vector<std::string> before = slots();
-  Rect one = layout(kEasy, kButton + "1");
+  Rect one = drawn(*game, kButton + "1");
   std::string candidate = value(game->ask("text " + kButton + "1/rast1text"));
 
   struct Miss {
@@ -274,7 +284,7 @@ TEST_F(OffscreenWindow, AClickUsesTheControlUnderItAndNothingElse) {
     EXPECT_EQ(game->ask("click " + std::to_string(m.x) + " " + std::to_string(m.y)), "ok none") << m.what;
   }
   EXPECT_EQ(game->ask("press " + centre(one)), "ok " + kButton + "1");
-  EXPECT_EQ(game->ask("release " + centre(layout(kEasy, kButton + "2"))), "ok none") << "slid off";
+  EXPECT_EQ(game->ask("release " + centre(drawn(*game, kButton + "2"))), "ok none") << "slid off";
   EXPECT_EQ(slots(), before);
 
   EXPECT_EQ(game->ask("click " + centre(one)), "ok " + kButton + "1");
@@ -296,15 +306,25 @@ TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
   EXPECT_EQ(game->ask("focus"), "ok none");
   std::string first = game->ask("key tab");
   EXPECT_NE(first, "ok none");
-  // Tab walks the controls in reading order until it reaches the first candidate.
+  // Tab walks the controls in reading order until it reaches the top
+  // candidate of the first column (the candidates' places are dealt, each
+  // column's three among its own places).
+  auto topOf = [&](int first) {
+    std::string top = kButton + std::to_string(first);
+    for (int n = first + 1; n < first + 3; ++n) {
+      if (drawn(*game, kButton + std::to_string(n)).y < drawn(*game, top).y) top = kButton + std::to_string(n);
+    }
+    return top;
+  };
+  const std::string top = topOf(1);
   std::string at = first;
-  for (int i = 0; i < 40 && at != "ok " + kButton + "1"; ++i) at = game->ask("key tab");
-  ASSERT_EQ(at, "ok " + kButton + "1");
-  Rect one = layout(kEasy, kButton + "1");
+  for (int i = 0; i < 40 && at != "ok " + top; ++i) at = game->ask("key tab");
+  ASSERT_EQ(at, "ok " + top);
+  Rect one = drawn(*game, top);
   // Down reaches the next button of the same column, up comes back.
   std::string below = game->ask("key down");
   ASSERT_NE(below, at);
-  Rect under = layout(kEasy, value(below));
+  Rect under = drawn(*game, value(below));
   EXPECT_FLOAT_EQ(under.x, one.x);
   EXPECT_GT(under.y, one.y);
   EXPECT_EQ(game->ask("key up"), at);
@@ -313,12 +333,12 @@ TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
   Rect ring{one.x - 7, one.y - 7, one.w + 14, one.h + 14};
   EXPECT_GT(inkIn(image, ring, 0, near(255, 209, 102, 20)).count, 200) << "the focus ring";
 
-  std::string candidate = value(game->ask("text " + kButton + "1/rast1text"));
+  std::string candidate = value(game->ask("text " + top + "/rast" + top.substr(kButton.size()) + "text"));
   std::string slotsBefore;
   for (int n = 13; n <= 16; ++n)
     slotsBefore += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
   // The choice made, the focus moves on to the next column's button in its row.
-  EXPECT_EQ(game->ask("key enter"), "ok " + kButton + "4");
+  EXPECT_EQ(game->ask("key enter"), "ok " + topOf(4));
   std::string slotsAfter;
   for (int n = 13; n <= 16; ++n)
     slotsAfter += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";

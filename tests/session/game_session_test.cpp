@@ -3,6 +3,7 @@
 // have come in, and stay settled until the player's next tap.
 #include <gtest/gtest.h>
 
+#include "game/levels/level_controller.h"
 #include "game/shell/scene_paths.h"
 #include "support/game_fixture.h"
 
@@ -35,9 +36,40 @@ TEST_F(SessionDueTest, AnUnsolvedLevelSettlesAndASolvedOneRunsOnToItsNextScene) 
   frames(120);
   EXPECT_EQ(due(), std::nullopt) << "its adverts came in and the board waits for a pick";
   for (int n : {1, 5, 7, 11}) ASSERT_EQ(tap("Canvas/Panel/Button" + std::to_string(n)), Runtime::TapResult::Ok);
-  EXPECT_EQ(due(), std::nullopt) << "the picks show on the next frame";
+  EXPECT_EQ(due(), 0.0) << "the last pick's slot flashes";
   frames(1);
   EXPECT_EQ(due(), 0.0) << "the match plays its animation";
+}
+
+// A pick's flash keeps the frames coming while it fades, and only then; a
+// steady highlight (less motion) never changes, so it needs no frames.
+TEST_F(SessionDueTest, APickIsDueWhileItsFlashFadesAndSettlesAfter) {
+  struct Case {
+    const char* name;
+    bool steady;
+    std::optional<double> duringFlash;
+    float litAfter;
+  };
+  const Case cases[] = {{.name = "fading", .steady = false, .duringFlash = 0.0, .litAfter = 0},
+                        {.name = "steady", .steady = true, .duringFlash = std::nullopt, .litAfter = 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    close();
+    random.queued = {3, 1, 1, 1, 4, 1, 5, 1, 1, 1, 6, 1};
+    open("Scenes/EasyScene");
+    session_->setSteadyFlashes(c.steady);
+    frames(120);
+    ASSERT_EQ(due(), std::nullopt);
+    ASSERT_EQ(tap("Canvas/Panel/Button1"), Runtime::TapResult::Ok);
+    const SceneObject& slotA = *runtime_->scene().object("Canvas/Panel/Button13");
+    EXPECT_EQ(slotA.highlight(), 1.0f) << "lit at once, before a frame";
+    EXPECT_EQ(due(), c.duringFlash);
+    frames(static_cast<int>(LevelController::kPickFlashSeconds / kFrame) - 2);
+    EXPECT_EQ(due(), c.duringFlash);
+    frames(3);
+    EXPECT_EQ(due(), std::nullopt) << "the flash is over";
+    EXPECT_EQ(slotA.highlight(), c.litAfter);
+  }
 }
 
 }  // namespace

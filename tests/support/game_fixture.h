@@ -72,11 +72,14 @@ class GameFixture : public ::testing::Test {
     options.scenesDir = scenesDir_.string();
     options.dataDir = (dir_ / "data").string();
     options.language = language;
+    options.seed = placementSeed;  // the game draws from `random`; this deals the board's places
     GameSession::Services services;
     services.random = &random;
     services.houseAds = houseAds_.get();
     services.ads = adNetwork();
-    services.settings = SettingsFile{settings, adsConfig};
+    services.settings = SettingsFile{settings, adsConfig, adTags};
+    services.fetcher = fetcher;
+    services.urlOpener = urlOpener;
     services.registerMore = [this](ComponentRegistry& registry) { extraRegistrations(registry); };
     session_ = std::make_unique<GameSession>(options, collected_, std::move(services));
     runtime_ = &session_->engine();
@@ -117,6 +120,7 @@ class GameFixture : public ::testing::Test {
   TempDir dir_;
   std::filesystem::path scenesDir_ = TAPSUM_SCENES_DIR;
   ScriptedRandom random;
+  std::uint64_t placementSeed = 1;
   // The records', the engine's and the game's warnings.
   CollectedWarnings collected_;
   std::vector<std::string>& warnings = collected_.lines;
@@ -125,6 +129,10 @@ class GameFixture : public ::testing::Test {
   HouseAdsConfig adsConfig;
   // The language the locale asks for; unset: English.
   std::optional<std::string> language;
+  // Units with an ad tag, and what reaches their ad server (a canned fetcher).
+  AdTags adTags;
+  Fetcher* fetcher = nullptr;
+  UrlOpener* urlOpener = nullptr;
   std::unique_ptr<HouseAds> houseAds_;  // outlives the session, whose scenes hold its handles
   std::unique_ptr<GameSession> session_;
   Runtime* runtime_ = nullptr;     // the session's

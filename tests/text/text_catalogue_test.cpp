@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 
 #include <gtest/gtest.h>
 
+#include "engine/folder_scene_source.h"
 #include "engine/scene_catalogue.h"
+#include "platform/spoken_texts.h"
 #include "platform/text_keys.h"
 #include "support/temp_dir.h"
 #include "text/text_catalogue.h"
@@ -84,7 +87,7 @@ TEST(TextCatalogue, ABrokenCatalogueIsRefusedNamingTheFileAndTheKey) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.write("Text/tr.json", c.text);
-    Result<TextCatalogue> read = TextCatalogue::read(dir.path());
+    Result<TextCatalogue> read = TextCatalogue::read(FolderSceneSource(dir.path()));
     ASSERT_FALSE(read) << c.name;
     EXPECT_NE(read.error().find(c.expected), std::string::npos) << c.name << ": " << read.error();
   }
@@ -92,7 +95,7 @@ TEST(TextCatalogue, ABrokenCatalogueIsRefusedNamingTheFileAndTheKey) {
 
 TEST(TextCatalogue, WithoutCataloguesEveryTextIsItsEnglish) {
   TempDir dir;
-  Result<TextCatalogue> read = TextCatalogue::read(dir.path());
+  Result<TextCatalogue> read = TextCatalogue::read(FolderSceneSource(dir.path()));
   ASSERT_TRUE(read) << read.error();
   EXPECT_TRUE(read->choose("tr"));
   EXPECT_EQ(read->get(texts::kAdRewardEarned), "Reward earned!");
@@ -112,8 +115,11 @@ std::map<std::string, std::string> usedKeys() {
       EXPECT_EQ(it->second, *o.text) << "two scene texts share the key " << *o.textKey << " (" << o.source << ")";
     }
   }
-  for (const TextKey& k : texts::kAll) {
-    EXPECT_TRUE(used.emplace(k.key, k.english).second) << "the code and a scene share the key " << k.key;
+  for (std::span<const TextKey> keys :
+       {std::span<const TextKey>(texts::kAll), std::span<const TextKey>(spoken::kAll)}) {
+    for (const TextKey& k : keys) {
+      EXPECT_TRUE(used.emplace(k.key, k.english).second) << "the code and a scene share the key " << k.key;
+    }
   }
   return used;
 }
@@ -125,7 +131,7 @@ std::size_t count(std::string_view text, std::string_view part) {
 }
 
 TEST(GameTexts, EveryCatalogueHoldsExactlyTheKeysTheScenesAndTheCodeUse) {
-  Result<TextCatalogue> catalogue = TextCatalogue::read(TAPSUM_SCENES_DIR);
+  Result<TextCatalogue> catalogue = TextCatalogue::read(FolderSceneSource(TAPSUM_SCENES_DIR));
   ASSERT_TRUE(catalogue) << catalogue.error();
   const std::map<std::string, std::string> used = usedKeys();
   ASSERT_FALSE(used.empty());
@@ -137,8 +143,10 @@ TEST(GameTexts, EveryCatalogueHoldsExactlyTheKeysTheScenesAndTheCodeUse) {
       EXPECT_TRUE(have.count(key)) << "misses the key " << key << " (\"" << english << "\")";
       std::optional<std::string_view> text = catalogue->find(code, key);
       if (!text) continue;
-      // A number the code puts in needs its place in every language.
+      // A number or a phrase's value the code puts in needs its place in
+      // every language.
       EXPECT_EQ(count(*text, "{n}"), count(english, "{n}")) << key << ": \"" << *text << "\"";
+      EXPECT_EQ(count(*text, "{}"), count(english, "{}")) << key << ": \"" << *text << "\"";
       if (code == kEnglish) {
         EXPECT_EQ(*text, english) << key << ": the English differs from the scene's or code's";
       }

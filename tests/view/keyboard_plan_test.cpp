@@ -20,6 +20,14 @@ using Key = Canvas::Key;
 
 constexpr Key kMoves[] = {Key::Up, Key::Down, Key::Left, Key::Right, Key::Next, Key::Previous};
 
+const std::string kButton = "Canvas/Panel/Button";
+const std::string kHint = "Canvas/Hint1Panel/Hint1";
+
+// Easy 1 draws its columns A, B, D, C from the left, each three buttons high
+// (1-3, 4-6, 10-12, 7-9, each dealt among its column's own places), with the
+// hint panel below and the menu button above.
+constexpr int kColumnFirst[] = {1, 4, 10, 7};
+
 class KeyboardPlanTest : public GameFixture {
  protected:
   void SetUp() override { adsConfig.latency = 0; }
@@ -39,6 +47,15 @@ class KeyboardPlanTest : public GameFixture {
     return out;
   }
   const HitRegion& region(const std::string& path) { return *canvas().hits().control(path); }
+  // The button of Easy 1 drawn at `row` (0 at the top) of `column` (0 at the left).
+  std::string cell(int column, int row) {
+    std::vector<std::string> buttons;
+    for (int n = kColumnFirst[column]; n < kColumnFirst[column] + 3; ++n)
+      buttons.push_back(kButton + std::to_string(n));
+    std::sort(buttons.begin(), buttons.end(),
+              [&](const std::string& a, const std::string& b) { return region(a).rect.y < region(b).rect.y; });
+    return buttons[static_cast<std::size_t>(row)];
+  }
 
   // Where each movement key takes the focus from each control: the real
   // canvas asked, the focus put back afterwards.
@@ -151,31 +168,26 @@ class KeyboardPlanTest : public GameFixture {
   std::map<std::string, std::vector<std::pair<Key, std::string>>> moves_;
 };
 
-const std::string kButton = "Canvas/Panel/Button";
-const std::string kHint = "Canvas/Hint1Panel/Hint1";
-
-// Easy 1 draws its columns A, B, D, C from the left, each three buttons high:
-// 1-3, 4-6, 10-12, 7-9, with the hint panel below and the menu button above.
 TEST_F(KeyboardPlanTest, TheArrowsFollowTheGridAsDrawnAndHJumpsToTheHint) {
+  random.seed(3);
+  open(scenes::kEasy1);
+  frames(1);
   struct Case {
     const char* name;
     std::string from;
     Key key;
     std::string to;
   } cases[] = {
-      {"down into the grid", "Canvas/MenuButton", Key::Down, kButton + "1"},
-      {"down the column", kButton + "1", Key::Down, kButton + "2"},
-      {"right along the row", kButton + "4", Key::Right, kButton + "10"},
-      {"right round the row", kButton + "7", Key::Right, kButton + "1"},
-      {"left round the row", kButton + "3", Key::Left, kButton + "9"},
-      {"up to the menu button in line", kButton + "1", Key::Up, "Canvas/MenuButton"},
-      {"up round a column with nothing above in line", kButton + "10", Key::Up, kButton + "12"},
-      {"down below the grid to the hint", kButton + "6", Key::Down, kHint},
-      {"H from anywhere", kButton + "8", Key::Hint, kHint},
+      {"down into the grid", "Canvas/MenuButton", Key::Down, cell(0, 0)},
+      {"down the column", cell(0, 0), Key::Down, cell(0, 1)},
+      {"right along the row", cell(1, 0), Key::Right, cell(2, 0)},
+      {"right round the row", cell(3, 0), Key::Right, cell(0, 0)},
+      {"left round the row", cell(0, 2), Key::Left, cell(3, 2)},
+      {"up to the menu button in line", cell(0, 0), Key::Up, "Canvas/MenuButton"},
+      {"up round a column with nothing above in line", cell(2, 0), Key::Up, cell(2, 2)},
+      {"down below the grid to the hint", cell(1, 2), Key::Down, kHint},
+      {"H from anywhere", cell(3, 1), Key::Hint, kHint},
   };
-  random.seed(3);
-  open(scenes::kEasy1);
-  frames(1);
   for (const Case& c : cases) {
     ASSERT_TRUE(canvas().focus(c.from)) << c.name;
     EXPECT_TRUE(canvas().key(c.key)) << c.name;
@@ -188,13 +200,14 @@ TEST_F(KeyboardPlanTest, EnterOnAChoiceFillsItsSlotAndMovesOnToTheNextColumn) {
   open(scenes::kEasy1);
   frames(1);
   const std::string slotA = elementPath(kBoard12.slotElement[kSlotA]);
-  ASSERT_TRUE(canvas().focus(kButton + "2"));
+  const std::string picked = cell(0, 1);
+  ASSERT_TRUE(canvas().focus(picked));
   EXPECT_TRUE(canvas().key(Key::Activate));
-  EXPECT_EQ(text(slotA), text(elementPath(2)));
-  EXPECT_EQ(focused(), kButton + "5") << "the same row of the next column";
-  ASSERT_TRUE(canvas().focus(kButton + "8"));
+  EXPECT_EQ(text(slotA), text(elementPath(std::stoi(picked.substr(kButton.size())))));
+  EXPECT_EQ(focused(), cell(1, 1)) << "the same row of the next column";
+  ASSERT_TRUE(canvas().focus(cell(3, 1)));
   EXPECT_TRUE(canvas().key(Key::Activate));
-  EXPECT_EQ(focused(), kButton + "8") << "the last column keeps the focus";
+  EXPECT_EQ(focused(), cell(3, 1)) << "the last column keeps the focus";
   ASSERT_TRUE(canvas().focus("Canvas/MenuButton"));
   EXPECT_FALSE(canvas().key(Key::Onward)) << "C before the level is solved";
   EXPECT_EQ(scenePath(), "Scenes/EasyScene");

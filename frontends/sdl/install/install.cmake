@@ -44,6 +44,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY tapsum)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-ttf-2.0-0, zlib1g, fonts-dejavu-core")
+# The FFmpeg, SDL2_image and libcurl libraries play and fetch ad servers' creatives.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-ttf-2.0-0, zlib1g, fonts-dejavu-core, libavformat59, libavcodec59, libavutil57, libswscale6, libswresample4, libsdl2-image-2.0-0, libcurl4")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -6,6 +6,8 @@
 (function () {
   var W = 360, H = 640;
   var canvas = document.getElementById('game');
+  // Pointer input comes to the canvas or to the screen reader layer's buttons over it.
+  var surface = document.getElementById('stage') || canvas;
   var ctx = canvas.getContext('2d', { alpha: false });
   var message = document.getElementById('message');
   var scale = 1;
@@ -32,7 +34,22 @@
     canvas.style.height = cssH + 'px';
     canvas.style.left = Math.round((box.left + (box.width - cssW) / 2) * dpr) / dpr + 'px';
     canvas.style.top = Math.round((box.top + (box.height - cssH) / 2) * dpr) / dpr + 'px';
-    if (lastFrame) draw(lastFrame.ops, lastFrame.text);
+    if (lastFrame) draw(lastFrame.ops, lastFrame.text); else drawLoading();
+  }
+
+  // Until the game's first frame (a while on a slow network) the canvas
+  // shows the menu's background and title, where the menu draws them.
+  var LOADING = { background: '#1d2b44', title: 'TapSum', color: '#f2b134', font: 'bold 56px "DejaVu Sans", sans-serif' };
+  function drawLoading() {
+    ctx.setTransform(canvas.width / W, 0, 0, canvas.height / H, 0, 0);
+    ctx.fillStyle = LOADING.background;
+    ctx.fillRect(0, 0, W, H);
+    ctx.fillStyle = LOADING.color;
+    ctx.font = LOADING.font;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(LOADING.title, W / 2, 100);
+    document.body.style.background = LOADING.background;
   }
   window.addEventListener('resize', layout);
 
@@ -43,6 +60,7 @@
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, W, H);
     var background = tapsumRender(ctx, ops, text);
+    tapsumAdvertMedia.show(canvas, W, H, ops, text);
     if (background) document.body.style.background = background;
   }
 
@@ -68,25 +86,36 @@
     }
     if (!audioPaused && audio.state === 'suspended') audio.resume();
   }
-  var sounded = 0;  // clicks handed to Web Audio, for tests
-  function playClip(clip) {
-    if (!audioPaused) tapsumVibrate(clip);
-    // A context still waking from the tap that made it plays the click once
+  var sounded = 0;  // clips handed to Web Audio, for tests
+  var soundedByName = {};
+  // Each clip as notes: [start s, length s, from Hz, to Hz, gain, wave].
+  var CLIPS = {
+    click: [[0, 0.06, 1800, 600, 0.3, 'triangle']],  // a short falling tone
+    pick: [[0, 0.07, 660, 990, 0.22, 'sine']],  // a soft rising blip
+    match: [[0, 0.18, 784, 784, 0.2, 'sine'], [0.09, 0.32, 1175, 1175, 0.18, 'sine']]  // two notes a fifth apart
+  };
+  function playClip(name) {
+    if (!audioPaused) tapsumVibrate(name);
+    // A context still waking from the tap that made it plays the clip once
     // it runs, so the first tap is heard too.
     if (audioPaused || !audio || audio.state === 'closed') return;
-    // A short falling tone: the click.
-    var t = audio.currentTime;
-    var osc = audio.createOscillator();
-    var gain = audio.createGain();
-    osc.type = 'triangle';
-    osc.frequency.setValueAtTime(1800, t);
-    osc.frequency.exponentialRampToValueAtTime(600, t + 0.05);
-    gain.gain.setValueAtTime(0.3, t);
-    gain.gain.exponentialRampToValueAtTime(0.001, t + 0.06);
-    osc.connect(gain).connect(audio.destination);
-    osc.start(t);
-    osc.stop(t + 0.07);
+    var notes = CLIPS[name] || CLIPS.click;
+    var t0 = audio.currentTime;
+    notes.forEach(function (n) {
+      var t = t0 + n[0];
+      var osc = audio.createOscillator();
+      var gain = audio.createGain();
+      osc.type = n[5];
+      osc.frequency.setValueAtTime(n[2], t);
+      if (n[3] !== n[2]) osc.frequency.exponentialRampToValueAtTime(n[3], t + n[1] * 0.8);
+      gain.gain.setValueAtTime(n[4], t);
+      gain.gain.exponentialRampToValueAtTime(0.001, t + n[1]);
+      osc.connect(gain).connect(audio.destination);
+      osc.start(t);
+      osc.stop(t + n[1] + 0.01);
+    });
     sounded++;
+    soundedByName[name] = (soundedByName[name] || 0) + 1;
   }
   function pauseAudio(paused) {
     audioPaused = paused;
@@ -112,12 +141,12 @@
       e.preventDefault();
     };
   }
-  canvas.addEventListener('pointerdown', pointer(POINTER.down));
-  canvas.addEventListener('pointermove', pointer(POINTER.move));
-  canvas.addEventListener('pointerup', pointer(POINTER.up));
-  canvas.addEventListener('pointercancel', pointer(POINTER.leave));
-  canvas.addEventListener('pointerleave', pointer(POINTER.leave));
-  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  surface.addEventListener('pointerdown', pointer(POINTER.down));
+  surface.addEventListener('pointermove', pointer(POINTER.move));
+  surface.addEventListener('pointerup', pointer(POINTER.up));
+  surface.addEventListener('pointercancel', pointer(POINTER.leave));
+  surface.addEventListener('pointerleave', pointer(POINTER.leave));
+  surface.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // Keys as on the desktop; must match frontends/web/page_frame.h.
   var KEYS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, Tab: 5, Enter: 7, ' ': 7, Escape: 8, h: 9, H: 9, c: 10, C: 10 };
@@ -173,10 +202,53 @@
     try { return Module.UTF8ToString(fn(ptr)); } finally { Module._free(ptr); }
   }
 
+  function mirror(json) {
+    if (window.tapsumAccess) window.tapsumAccess.mirror(json);
+  }
+
   // The scene shown now, for history.js and update_note.js.
   function scene(path) { document.dispatchEvent(new CustomEvent('tapsum-scene', { detail: path })); }
 
-  window.tapsumPage = { paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit, scene: scene };
+  // While nothing can change the game stops its frame loop (page_main.cpp);
+  // its timer, an input or the page shown again wakes it. A hidden page
+  // gets no frames: its time asleep hidden is counted apart.
+  var sleeping = false;
+  var sleepTimer = null;
+  var hiddenAt = null, hiddenMs = 0;
+  function sleep(seconds) {
+    sleeping = true;
+    hiddenMs = 0;
+    hiddenAt = document.hidden ? performance.now() : null;
+    if (seconds >= 0) {
+      sleepTimer = setTimeout(function () {
+        sleepTimer = null;
+        if (running && !document.hidden) Module._tapsum_wake();
+      }, seconds * 1000);
+    }
+  }
+  function awake() {
+    sleeping = false;
+    if (sleepTimer !== null) clearTimeout(sleepTimer);
+    sleepTimer = null;
+    if (hiddenAt !== null) hiddenMs += performance.now() - hiddenAt;
+    hiddenAt = null;
+    return hiddenMs;
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (!sleeping) return;
+    if (document.hidden) {
+      hiddenAt = performance.now();
+      return;
+    }
+    if (hiddenAt !== null) hiddenMs += performance.now() - hiddenAt;
+    hiddenAt = null;
+    if (running) Module._tapsum_wake();
+  });
+
+  window.tapsumPage = {
+    paint: paint, mirror: mirror, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit, scene: scene, sleep: sleep,
+    awake: awake,
+  };
 
   // For tests and the curious: the headless console's commands, and what
   // the current scene shows.
@@ -187,13 +259,27 @@
     firstFrameMs: function () { return firstFrameMs; },
     audioPaused: function () { return audioPaused; },
     sounded: function () { return sounded; },
+    // An ad server's creative over every frame, and a fetch through the
+    // game's fetcher: what adverts from an ad server use, before one sends them.
+    showMedia: function (uri, type, rect, muted) {
+      if (!running) return;
+      tapsumFetch.withTexts([uri, type], function (u, t) {
+        Module._tapsum_test_media(u, t, rect[0], rect[1], rect[2], rect[3], muted ? 1 : 0);
+      });
+    },
+    fetch: function (url, maxBytes) { return tapsumFetch.test(url, maxBytes); },
+    soundedByName: function () { return Object.assign({}, soundedByName); },
+    sleeping: function () { return sleeping; },
   };
 
   window.Module = {
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { running = false; fatal('the game stopped: ' + what); },
-    postRun: [function () { running = true; }],
+    postRun: [function () {
+      running = true;
+      if (window.tapsumAccess) window.tapsumAccess.started(Module);
+    }],
   };
 
   layout();

@@ -246,6 +246,23 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.deepEqual(errors, []);
   });
 
+  test('an idle page sleeps, and input and the game clock wake it: the banner comes on time unasked', async (t) => {
+    const { page, errors } = await openPhone(t);
+    const asleep = () => page.waitForFunction(() => window.tapsum.sleeping(), null, { timeout: 10000 });
+    await skipSplash(page);
+    await asleep();
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    await solve(page);
+    await touch(page, 'Canvas/ContinuePanel/Continue');
+    await waitForScene(page, 'Scenes/EasyScene');
+    assert.equal((await state(page)).adverts['advert/banner'], undefined, 'the network has not answered yet');
+    // No command steps the game here: the page's own frames and timer do.
+    await page.waitForFunction(() => window.tapsum.state().adverts['advert/banner'], null, { timeout: 10000 });
+    await asleep();
+    assert.deepEqual(errors, []);
+  });
+
   test('a screenshot of a level has the candidate numbers drawn', async (t) => {
     const { page, errors } = await openPhone(t);
     await skipSplash(page);
@@ -336,6 +353,19 @@ describe('the page on a phone', { concurrency: true }, () => {
     await touch(page, 'Canvas/Easy');
     await waitForScene(page, 'Scenes/animasyon');
     assert.equal(await sounded(), 0, 'the reloaded page stays silent');
+    assert.deepEqual(errors, []);
+  });
+
+  test('each pick and the match sound in Web Audio', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await skipSplash(page);
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    await solve(page);
+    const heard = await page.evaluate(() => window.tapsum.soundedByName());
+    assert.equal(heard.click, 1, 'the tap on Easy');
+    assert.equal(heard.pick, 4, 'one sound a pick');
+    assert.equal(heard.match, 1, 'one for the match');
     assert.deepEqual(errors, []);
   });
 

@@ -203,6 +203,17 @@ TEST_P(LevelRowTest, ContinueStoresOneMoreUnderItsOwnKeyAndLoadsTheNextScene) {
   }
 }
 
+// The column label standing over `cell`, or null.
+const SceneObject* columnOver(const Rect& cell, const Scene& scene) {
+  for (const auto& o : scene.objects()) {
+    const Rect* r = o->def().rect ? &*o->def().rect : nullptr;
+    if (o->path().starts_with("Canvas/Panel/Column") && r && r->x <= cell.x && cell.x + cell.w <= r->x + r->w) {
+      return o.get();
+    }
+  }
+  return nullptr;
+}
+
 // Each candidate button copies its text into one slot, the one its column
 // is labelled with, and no other.
 TEST_P(LevelRowTest, EveryCandidateButtonFeedsTheSlotItsColumnNames) {
@@ -223,14 +234,58 @@ TEST_P(LevelRowTest, EveryCandidateButtonFeedsTheSlotItsColumnNames) {
     }
     ASSERT_GE(into, 0) << "r" << n << " lands in no slot";
     ++fed[static_cast<std::size_t>(into)];
-    SceneObject* heading = runtime_->scene().object(std::string("Canvas/Panel/Column") + "ABCDE"[into]);
-    ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->text()->text(), std::string("to ") + "ABCDE"[into]);
-    const Rect column = *heading->def().rect, cell = *runtime_->scene().object(button(elementOf(n)))->def().rect;
-    EXPECT_TRUE(column.x <= cell.x && cell.x + cell.w <= column.x + column.w) << "r" << n << " sits under its label";
+    // The label of the column it sits in names the letter its slot shows.
+    const std::optional<std::string>& letter = runtime_->scene().object(label(slotElement(into)))->def().placeholder;
+    ASSERT_TRUE(letter) << "slot " << into << " shows no letter while empty";
+    const SceneObject* heading = columnOver(*runtime_->scene().object(button(elementOf(n)))->def().rect,
+                                            runtime_->scene());
+    ASSERT_NE(heading, nullptr) << "r" << n << " sits under no column label";
+    EXPECT_EQ(heading->textPart()->text(), "to " + *letter) << "r" << n;
   }
   for (int s = 0; s < slotCount(level()); ++s)
     EXPECT_EQ(fed[static_cast<std::size_t>(s)], level().candidates / slotCount(level()));
+}
+
+// On screen, left to right, the empty slots show the letters A, B, ... in
+// the order the equation reads, and the columns' labels read "to A",
+// "to B", ... in the same order; the state beside the target says it in
+// words, and changes to them when the board is solved.
+TEST_P(LevelRowTest, TheSlotsAndColumnsReadInTheOrderTheEquationShows) {
+  random.seed(8);
+  open(level().scene);
+  frames(1);
+  const DrawList& list = session_->canvas().draw();
+  auto drawnIn = [&list](const Rect& r) {
+    std::string out;
+    for (const DrawCommand& c : list.commands()) {
+      if (c.kind == DrawCommand::Kind::Text && c.rect.x == r.x && c.rect.y == r.y) out = c.text;
+    }
+    return out;
+  };
+  std::vector<std::pair<float, std::string>> slots, columns;
+  for (int s = 0; s < slotCount(level()); ++s) {
+    const Rect r = *runtime_->scene().object(button(slotElement(s)))->def().rect;
+    slots.emplace_back(r.x, drawnIn(r));
+  }
+  for (const auto& o : runtime_->scene().objects()) {
+    if (o->path().starts_with("Canvas/Panel/Column")) columns.emplace_back(o->def().rect->x, o->text()->text());
+  }
+  std::sort(slots.begin(), slots.end());
+  std::sort(columns.begin(), columns.end());
+  ASSERT_EQ(columns.size(), slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const std::string letter(1, "ABCDE"[i]);
+    EXPECT_EQ(slots[i].second, letter) << "slot " << i + 1 << " from the left";
+    EXPECT_EQ(columns[i].second, "to " + letter) << "column " << i + 1 << " from the left";
+  }
+  // Empty slots count as 0, and every board's equation makes 0 of them.
+  const bool solvedAtOnce = text(label(17)) == "0";
+  EXPECT_EQ(text("Canvas/Wrong/State"), solvedAtOnce ? "\u2713 solved" : "\u2717 not yet");
+  for (int s = 0; s < slotCount(level()); ++s) {
+    ASSERT_EQ(tap(button(elementOf(level().operand[static_cast<std::size_t>(s)]))), Runtime::TapResult::Ok);
+  }
+  frames(1);
+  EXPECT_EQ(text("Canvas/Wrong/State"), "\u2713 solved");
 }
 
 // The extremes of each level's target: its operands at the ends of the
