@@ -189,6 +189,9 @@ describe('the page on a phone', { concurrency: true }, () => {
     let { texts } = await state(page);
     assert.equal(texts['Canvas/Easy'], 'Kolay');
     assert.equal(texts['Canvas/Tagline'], 'Sayıları hedefte buluştur');
+    // The screen reader's layer names the controls in Turkish too.
+    await page.locator('button[data-path="Canvas/Easy"]').waitFor({ state: 'attached' });
+    assert.equal(await page.locator('button[data-path="Canvas/Easy"]').textContent(), 'Kolay');
     await touch(page, 'Canvas/Easy');
     await waitForScene(page, 'Scenes/animasyon');
     assert.equal((await state(page)).texts['Canvas/Title'], 'Eğitim');
@@ -197,8 +200,11 @@ describe('the page on a phone', { concurrency: true }, () => {
     await page.locator('#turn-note').waitFor({ state: 'visible' });
     assert.equal(await page.locator('#turn-note').textContent(), 'Oynamak için telefonunu dik tut');
     await page.setViewportSize({ width: 360, height: 640 });
-    await page.keyboard.press('Escape');
-    await waitForScene(page, 'Scenes/Menu');
+    // Turned back, the phone's view stays zoomed out until the page loads
+    // again, and a touch would land off the control it aims at.
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    await skipSplash(page);
 
     await touch(page, 'Canvas/English');
     ({ texts } = await state(page));
