@@ -325,12 +325,18 @@ describe('the page on a phone', { concurrency: true }, () => {
     await finishTutorial(page);
     await page.keyboard.press('h');
     assert.equal((await state(page)).focused, 'Canvas/Hint1Panel/Hint1');
+    // The candidates are dealt among their column's places: the top one of
+    // column A (candidates 1-3), then of column B (4-6).
+    const { controls } = await state(page);
+    const topOf = (first) =>
+      [first, first + 1, first + 2].reduce((a, b) => (controls[candidate(b)][1] < controls[candidate(a)][1] ? b : a));
+    const top = topOf(1);
     await page.keyboard.press('Tab');
-    for (let i = 0; i < 20 && (await state(page)).focused !== candidate(1); i++) await page.keyboard.press('Tab');
-    assert.equal((await state(page)).focused, candidate(1));
+    for (let i = 0; i < 40 && (await state(page)).focused !== candidate(top); i++) await page.keyboard.press('Tab');
+    assert.equal((await state(page)).focused, candidate(top));
     await page.keyboard.press('Enter');
-    assert.equal((await state(page)).focused, candidate(4), 'the next column, same row');
-    assert.equal(await command(page, 'text Canvas/Panel/Button13/rast13text'), `ok ${(await state(page)).texts[candidateText(1)]}`);
+    assert.equal((await state(page)).focused, candidate(topOf(4)), 'the next column, same row');
+    assert.equal(await command(page, 'text Canvas/Panel/Button13/rast13text'), `ok ${(await state(page)).texts[candidateText(top)]}`);
     assert.deepEqual(errors, []);
   });
 
