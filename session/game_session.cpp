@@ -47,8 +47,8 @@ SettingsFile readSettings(const Options& options, const SceneSource& scenes, std
 }
 
 // Where the scenes are read: the services' source, else the options'
-// folder, made here on first use. The settings, the texts and then the catalogue ask,
-// in the order the session's members are made.
+// folder, made here on first use. The settings, the texts and then the
+// catalogue ask, in the order the session's members are made.
 SceneSource& scenesOf(const Options& options, GameSession::Services& services) {
   if (!services.scenes) services.scenes = defaultSceneSource(options);
   return *services.scenes;

@@ -17,7 +17,6 @@
 namespace game {
 
 class ComponentRegistry;
-class Texts;
 
 class LevelController final : public ScoreHolder {
  public:
