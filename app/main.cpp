@@ -2,6 +2,7 @@
 // scenes, and runs the game in its window, offscreen or headless through the
 // console.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "frontends/sdl/window_module.h"
 #include "platform/loadable_module.h"
 #include "session/game_session.h"
+#include "text/text_catalogue.h"
 
 namespace {
 
@@ -108,6 +110,9 @@ int main(int argc, char** argv) {
     auto commandLine = game::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                               game::defaultScenesDir());
     if (!commandLine) return fail(commandLine.error(), 2);
+    // The texts follow the locale until the player chooses in the menu.
+    commandLine->session.language = std::string(
+        game::languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     if (commandLine->help) {
       std::cout << game::usage();
       return 0;

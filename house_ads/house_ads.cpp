@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "house_ads/ad_unit_id.h"
+#include "platform/text_keys.h"
 
 namespace game {
 
@@ -14,12 +15,8 @@ std::int64_t toNs(double seconds) { return std::llround(seconds * 1e9); }
 constexpr double kServerPollSeconds = 0.05;
 
 // What our banners advertise: the game itself.
-constexpr std::string_view kBannerLines[] = {
-    "House ad \u2014 Hard tier: sixteen numbers to juggle",
-    "House ad \u2014 So-hard: five slots and a division",
-    "House ad \u2014 Keep your Easy streak going",
-    "House ad \u2014 Medium: numbers up to 29",
-};
+constexpr TextKey kBannerLines[] = {texts::kAdBannerHard, texts::kAdBannerSoHard, texts::kAdBannerEasy,
+                                    texts::kAdBannerMedium};
 
 }  // namespace
 
@@ -46,7 +43,7 @@ class HouseAds::Banner final : public BannerView {
 
   void load(const AdRequest& request) override {
     net_.request(fetch, AdServer::Slot::Banner, unit_);
-    label = kBannerLines[request.serial % std::size(kBannerLines)];
+    line = kBannerLines[request.serial % std::size(kBannerLines)];
     net_.updateOverlay();
   }
   // A banner shows in its place once loaded, so there is nothing more to do.
@@ -54,7 +51,7 @@ class HouseAds::Banner final : public BannerView {
 
   Fetch fetch;
   Rect rect;
-  std::string_view label;
+  TextKey line;
 
  private:
   HouseAds& net_;
@@ -294,7 +291,7 @@ void HouseAds::updateOverlay() {
     if (banner->fetch.state != State::Loaded) continue;
     AdvertMedia media;
     if (const ServedAdvert* served = banner->fetch.served.get()) media = {served->uri(), served->type(), 0, false};
-    bannerOverlays_.push_back({banner->rect, banner->label, media});
+    bannerOverlays_.push_back({banner->rect, banner->line.english, media, banner->line.key});
   }
   if (showing_) {
     fullOverlay_.kind = showing_->kind;

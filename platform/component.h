@@ -12,6 +12,7 @@ namespace game {
 class Engine;
 class GameObject;
 class SceneBinder;
+class Texts;
 class Component;
 struct Description;
 
@@ -71,6 +72,8 @@ class Component {
   virtual void describe(Description& out) const { (void)out; }
 
   Engine& engine() { return *engine_; }
+  // The texts in the player's language, for what even a const member says.
+  const Texts& texts() const;
   GameObject& object() { return *object_; }
   const GameObject& object() const { return *object_; }
 

@@ -48,8 +48,8 @@ SettingsFile readSettings(const Options& options, const SceneSource& scenes, std
 }
 
 // Where the scenes are read: the services' source, else the options'
-// folder, made here on first use. The settings and then the catalogue ask,
-// in the order the session's members are made.
+// folder, made here on first use. The settings, the texts and then the
+// catalogue ask, in the order the session's members are made.
 SceneSource& scenesOf(const Options& options, GameSession::Services& services) {
   if (!services.scenes) services.scenes = defaultSceneSource(options);
   return *services.scenes;
@@ -65,6 +65,26 @@ std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warn
   std::unique_ptr<RecordsStorage> storage = std::move(services.recordsStorage);
   if (!storage) storage = defaultRecordsStorage(options);
   return std::make_unique<RecordsStore>(std::move(storage), records::kAll, warnings);
+}
+
+// The catalogues of shown texts; a broken one is kept as a problem for the
+// launch check to report, and the run has English meanwhile.
+TextCatalogue readTexts(const SceneSource& scenes, std::optional<std::string>& problem) {
+  Result<TextCatalogue> read = TextCatalogue::read(scenes);
+  if (read) return std::move(read).value();
+  problem = read.error();
+  return {};
+}
+
+// The language the player chose in the menu, else the one the locale or the
+// browser asks for.
+void chooseLanguage(TextCatalogue& texts, const RecordsStore& records, const Options& options, Warnings& warnings) {
+  if (std::optional<std::string> stored = records.describe(records::kLanguage.name)) {
+    if (texts.choose(*stored)) return;
+    warnings.warn("warning: the record " + std::string(records::kLanguage.name) + " holds \"" + *stored +
+                  "\", not a language the game has (en, tr); the locale's is used");
+  }
+  if (options.language) texts.choose(*options.language);
 }
 
 // Added to the seed for the view's stream, so it never equals the game's.
@@ -139,6 +159,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       settings_(services.settings ? std::move(*services.settings)
                                   : readSettings(options, scenesOf(options, services), settingsProblem_)),
       records_(openRecords(options, warnings, services)),
+      texts_(readTexts(scenesOf(options, services), textsProblem_)),
       seed_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       seeded_(seed_),
       random_(services.random ? *services.random : seeded_),
@@ -150,8 +171,10 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
       adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
       engine_(catalogue_, registry_,
               Runtime::Services{*records_, random_, audio_, warnings_, services.ads ? services.ads : &adverts_,
-                                &settings_.game}),
-      canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler)) {
+                                &settings_.game, &texts_}),
+      canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler), hintHandlerNames(),
+              pickHandlerNames()) {
+  chooseLanguage(texts_, *records_, options_, warnings_);
   canvas_.setTradingGroups(candidateColumns());
   adverts_.serveFrom(adServer_.get());
   registerGameComponents(registry_);
@@ -172,6 +195,7 @@ Result<void> GameSession::check() {
     if (Result<void> checked = engine_.check(path); !checked) return checked;
   }
   if (settingsProblem_) return fail(*settingsProblem_);
+  if (textsProblem_) return fail(*textsProblem_);
   return {};
 }
 

@@ -27,6 +27,7 @@
 #include "session/kept_urls.h"
 #include "session/options.h"
 #include "session/random_source.h"
+#include "text/text_catalogue.h"
 #include "view/canvas.h"
 
 namespace game {
@@ -156,6 +157,7 @@ class GameSession {
     AdvertView adverts() override { return session_.adverts_.adverts(); }
     bool tap(std::string_view path) override { return session_.tap(path) == Runtime::TapResult::Ok; }
     void closeAdvert() override { session_.closeAdvert(); }
+    const Texts& texts() override { return session_.engine_.texts(); }
     void clickAdvert() override { (void)session_.clickAdvert(); }
 
    private:
@@ -171,6 +173,8 @@ class GameSession {
   std::optional<std::string> settingsProblem_;  // reported by check(), after the scenes
   SettingsFile settings_;
   std::unique_ptr<RecordsStore> records_;
+  std::optional<std::string> textsProblem_;  // reported by check(), after the settings
+  TextCatalogue texts_;
   std::uint64_t seed_;
   PcgRandom seeded_;
   RandomSource& random_;

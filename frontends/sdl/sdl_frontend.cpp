@@ -224,6 +224,13 @@ void SdlFrontend::handle(const SDL_Event& e) {
         case SDLK_AC_BACK:
           if (!e.key.repeat) session_.canvas().key(K::Back);
           break;
+        case SDLK_h:
+        case SDLK_c:
+          // Ctrl+C and the like are not the game's.
+          if (!e.key.repeat && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+            session_.canvas().key(e.key.keysym.sym == SDLK_h ? K::Hint : K::Onward);
+          }
+          break;
         default:
           break;
       }

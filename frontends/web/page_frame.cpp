@@ -120,7 +120,7 @@ void PageFrame::mirror() {
                           {"said", scene.said},
                           {"saidCount", scene.saidCount},
                           {"banners", described_.banners},
-                          {"advertLabel", spoken::kAdvert},
+                          {"advertLabel", canvas_.texts().get(spoken::kAdvert)},
                           {"advert", described_.advert},
                           {"advertPhase", static_cast<int>(described_.advertPhase)},
                           {"focused", described_.focused},
@@ -162,7 +162,8 @@ void PageFrame::pointer(Pointer kind, float x, float y) {
 void PageFrame::key(Key key) {
   static constexpr Canvas::Key kKeys[] = {Canvas::Key::Up,       Canvas::Key::Down, Canvas::Key::Left,
                                           Canvas::Key::Right,    Canvas::Key::Next, Canvas::Key::Previous,
-                                          Canvas::Key::Activate, Canvas::Key::Back};
+                                          Canvas::Key::Activate, Canvas::Key::Back, Canvas::Key::Hint,
+                                          Canvas::Key::Onward};
   int index = static_cast<int>(key) - 1;
   if (index < 0 || index >= static_cast<int>(std::size(kKeys))) return;
   canvas_.key(kKeys[index]);

@@ -24,7 +24,18 @@ class PageFrame {
   // Codes shared with frontends/web/site/page.js.
   enum class Pointer { Down = 0, Move = 1, Up = 2, Leave = 3 };
   void pointer(Pointer kind, float x, float y);
-  enum class Key { Up = 1, Down = 2, Left = 3, Right = 4, Next = 5, Previous = 6, Use = 7, Back = 8 };
+  enum class Key {
+    Up = 1,
+    Down = 2,
+    Left = 3,
+    Right = 4,
+    Next = 5,
+    Previous = 6,
+    Use = 7,
+    Back = 8,
+    Hint = 9,
+    Onward = 10
+  };
   void key(Key key);
   // The layer's control at `path` was used, or took the focus.
   void activate(std::string_view path);

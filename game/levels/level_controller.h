@@ -81,6 +81,11 @@ class LevelController final : public ScoreHolder {
   unsigned saidCount_ = 0;
 };
 
+// The handlers the keyboard gives roles: the two hints (H jumps to them) and
+// every board's picks (Enter moves on from one to the next).
+std::vector<std::string> hintHandlerNames();
+std::vector<std::string> pickHandlerNames();
+
 // Registers the fourteen level names and "ScoreHolder".
 void registerLevelComponents(ComponentRegistry& registry);
 

@@ -124,7 +124,7 @@ void MenuController::Medium() { engine().loadScene(scenes::kMedium1); }
 void MenuController::Hard() { engine().loadScene(scenes::kHard1); }
 void MenuController::SoHard() { engine().loadScene(scenes::kSoHard1); }
 void MenuController::describe(Description& out) const {
-  if (hasSoundButtons()) out.heading = spoken::kMenuHeading;
+  if (hasSoundButtons()) out.heading = texts().get(spoken::kMenuHeading);
 }
 
 void MenuController::Menu() { engine().loadScene(scenes::kMenu); }

@@ -311,11 +311,16 @@ TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
   std::string first = game->ask("key tab");
   EXPECT_NE(first, "ok none");
   // Tab walks the controls in reading order until it reaches the top
-  // candidate of the first column (the candidates' places are dealt).
-  std::string top = kButton + "1";
-  for (const char* n : {"2", "3"}) {
-    if (drawn(*game, kButton + n).y < drawn(*game, top).y) top = kButton + n;
-  }
+  // candidate of the first column (the candidates' places are dealt, each
+  // column's three among its own places).
+  auto topOf = [&](int first) {
+    std::string top = kButton + std::to_string(first);
+    for (int n = first + 1; n < first + 3; ++n) {
+      if (drawn(*game, kButton + std::to_string(n)).y < drawn(*game, top).y) top = kButton + std::to_string(n);
+    }
+    return top;
+  };
+  const std::string top = topOf(1);
   std::string at = first;
   for (int i = 0; i < 40 && at != "ok " + top; ++i) at = game->ask("key tab");
   ASSERT_EQ(at, "ok " + top);
@@ -336,7 +341,8 @@ TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
   std::string slotsBefore;
   for (int n = 13; n <= 16; ++n)
     slotsBefore += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
-  EXPECT_EQ(game->ask("key enter"), at);
+  // The choice made, the focus moves on to the next column's button in its row.
+  EXPECT_EQ(game->ask("key enter"), "ok " + topOf(4));
   std::string slotsAfter;
   for (int n = 13; n <= 16; ++n)
     slotsAfter += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";

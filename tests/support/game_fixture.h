@@ -71,6 +71,7 @@ class GameFixture : public ::testing::Test {
     Options options;
     options.scenesDir = scenesDir_.string();
     options.dataDir = (dir_ / "data").string();
+    options.language = language;
     options.seed = placementSeed;  // the game draws from `random`; this deals the board's places
     GameSession::Services services;
     services.random = &random;
@@ -126,6 +127,8 @@ class GameFixture : public ::testing::Test {
   // The game's own settings file, and the house network as it ships.
   GameSettings settings = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json")->game;
   HouseAdsConfig adsConfig;
+  // The language the locale asks for; unset: English.
+  std::optional<std::string> language;
   // Units with an ad tag, and what reaches their ad server (a canned fetcher).
   AdTags adTags;
   Fetcher* fetcher = nullptr;

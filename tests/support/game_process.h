@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,7 @@ class GameProcess {
       argv.reserve(all.size() + 1);
       for (auto& a : all) argv.push_back(a.data());
       argv.push_back(nullptr);
+      ::setenv("LC_ALL", "C.UTF-8", 1);  // English, whatever the locale the tests run in
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }

@@ -238,8 +238,9 @@ TEST_F(CanvasTest, TheKeyboardMovesTheFocusOverReachableControlsAndTaps) {
       {K::Next, "Root/A"},    // the first key shows the focus on the first control
       {K::Next, "Root/B"},    // reading order
       {K::Down, "Root/Far"},  // straight below B; Under is covered and skipped
-      {K::Left, "Root/Back"}, {K::Up, "Root/A"}, {K::Previous, "Root/Far"},  // wraps round backwards
-      {K::Right, "Root/Far"},                                                // nothing further right: it stays
+      {K::Left, "Root/Back"},  {K::Up, "Root/A"},     {K::Previous, "Root/Far"},  // wraps round backwards
+      {K::Down, "Root/Far"},                                                      // nothing further down: it stays
+      {K::Right, "Root/Back"}, {K::Left, "Root/Far"},  // round a row of like controls, both ways
   };
   for (const Step& s : steps) {
     canvas_->key(s.key);

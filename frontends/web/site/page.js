@@ -149,10 +149,12 @@
   surface.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // Keys as on the desktop; must match frontends/web/page_frame.h.
-  var KEYS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, Tab: 5, Enter: 7, ' ': 7, Escape: 8 };
+  var KEYS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, Tab: 5, Enter: 7, ' ': 7, Escape: 8, h: 9, H: 9, c: 10, C: 10 };
   window.addEventListener('keydown', function (e) {
     var key = KEYS[e.key];
     if (!key) return;
+    // Ctrl+C and the like stay the browser's.
+    if (key >= 9 && (e.ctrlKey || e.metaKey || e.altKey)) return;
     if (key === 5 && e.shiftKey) key = 6;
     wakeAudio();
     e.preventDefault();
@@ -173,11 +175,23 @@
 
   function quit() {
     running = false;
-    message.textContent = 'Thanks for playing. Tap to play again.';
+    message.textContent = shownText('page.thanks');
     message.className = 'note';
     message.hidden = false;
     message.addEventListener('click', function () { location.reload(); });
   }
+
+  // A text the page shows, in the player's language (its key is in
+  // platform/text_keys.h).
+  function shownText(key) {
+    var bytes = Module.lengthBytesUTF8(key) + 1;
+    var ptr = Module._malloc(bytes);
+    Module.stringToUTF8(key, ptr, bytes);
+    try { return Module.UTF8ToString(Module._tapsum_text(ptr)); } finally { Module._free(ptr); }
+  }
+  // The same for the page's other notes, which may show before the game runs
+  // and then say `english`.
+  window.tapsumText = function (key, english) { return (running && shownText(key)) || english; };
 
   function callText(fn, arg) {
     if (!running) return null;

@@ -109,6 +109,23 @@ TEST_F(LevelDescriptionTest, AHintIsAnnouncedWithTheSlotsItFilled) {
   EXPECT_EQ(describe().scene.said, "A is 3, B is 6; the sum is 18, the target is 13");
 }
 
+TEST_F(LevelDescriptionTest, InTurkishTheLevelIsDescribedAndAnnouncedInTurkish) {
+  language = "tr";
+  openTutorial();
+  AccessibleFrame frame = describe();
+  EXPECT_EQ(frame.scene.heading, "E\u011fitim");
+  EXPECT_EQ(nameOf(frame, "Canvas/Panel/Button4"), "4, B kutusuna");
+  EXPECT_EQ(lines(frame), (std::vector<std::string>{"Hedef: 13", "A kutusu: bo\u015f", "B kutusu: bo\u015f",
+                                                    "C kutusu: bo\u015f", "D kutusu: bo\u015f", "Sonu\u00e7: 0"}));
+  EXPECT_EQ(text("Canvas/Wrong/State"), "\u2717 hen\u00fcz de\u011fil");
+  ASSERT_TRUE(session_->canvas().activate("Canvas/Hint1Panel/Hint1"));
+  EXPECT_EQ(describe().scene.said, "A kutusu 3, B kutusu 6; sonu\u00e7 18, hedef 13");
+  ASSERT_TRUE(session_->canvas().activate("Canvas/Hint2Panel/Hint2"));
+  frames(120);
+  EXPECT_EQ(describe().scene.said, "\u00c7\u00f6z\u00fcld\u00fc. Devam.");
+  EXPECT_EQ(text("Canvas/Wrong/State"), "\u2713 \u00e7\u00f6z\u00fcld\u00fc");
+}
+
 TEST_F(LevelDescriptionTest, ASceneNotYetStartedHasItsHeadingButNoBoard) {
   open("Scenes/EasyScene");
   AccessibleFrame frame = describe();
