@@ -4,45 +4,31 @@
 // slot, target and sum by name; a whole level is played by roles and names
 // alone; the live region says each pick and the match; and the display
 // settings change the picture where they should and nowhere else.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch } from '../chromium.mjs';
-import { serve } from '../serve.mjs';
+import { PHONE, servedSite } from './game_page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const SITE = process.env.TAPSUM_SITE || join(here, '..', '..', '..', 'build', 'web', 'site');
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-const PHONE = { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
 const chrome = JSON.parse(readFileSync(join(here, '..', '..', '..', 'scenes', 'Boards', 'LevelChrome.json'), 'utf8'));
 const CORRECT = chrome.objects.find((o) => o.path === 'Canvas/Correct').rect;
 
-let server;
-let browser;
-let base;
-before(async () => {
-  server = await serve(SITE);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+// The built site on a local server, and one browser for this file's tests.
+const site = servedSite();
 
 async function openPhone(t, media = {}) {
-  const context = await browser.newContext(PHONE);
+  const context = await site.browser.newContext(PHONE);
   t.after(() => context.close());
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
   page.on('pageerror', (e) => errors.push(e.message));
   await page.emulateMedia(media);
-  await page.goto(base);
+  await page.goto(site.base);
   await page.evaluate(() => window.tapsum.ready);
   return { page, errors };
 }
@@ -326,10 +312,10 @@ describe('zoom', { concurrency: 2 }, () => {
 
   test('at 200% zoom the canvas scales into the smaller view and each button stays over its control', async (t) => {
     // A 360x640 phone zoomed to 200% lays the page out in 180x320.
-    const context = await browser.newContext({ ...PHONE, viewport: { width: 180, height: 320 }, deviceScaleFactor: 2 });
+    const context = await site.browser.newContext({ ...PHONE, viewport: { width: 180, height: 320 }, deviceScaleFactor: 2 });
     t.after(() => context.close());
     const page = await context.newPage();
-    await page.goto(base);
+    await page.goto(site.base);
     await page.evaluate(() => window.tapsum.ready);
     await toMenu(page);
     const { controls } = await page.evaluate(() => window.tapsum.state());

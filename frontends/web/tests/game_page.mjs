@@ -1,12 +1,31 @@
 // What the page tests beside page.test.mjs share: the built site, a phone
 // context, and the game driven through the page's test hook.
+import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { launch } from '../chromium.mjs';
+import { serve } from '../serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const SITE = process.env.TAPSUM_SITE || join(here, '..', '..', '..', 'build', 'web', 'site');
 export const SCENES = join(here, '..', '..', '..', 'scenes');
+// The built site on a local server and one browser, for the tests of the
+// file that calls it (frontends/web/test.sh has checked that chromium starts).
+export function servedSite() {
+  const site = { server: null, browser: null, base: '' };
+  before(async () => {
+    site.server = await serve(SITE);
+    site.base = `http://127.0.0.1:${site.server.address().port}/`;
+    site.browser = await launch();
+  });
+  after(async () => {
+    if (site.browser) await site.browser.close();
+    if (site.server) site.server.close();
+  });
+  return site;
+}
+
 export const PHONE = { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
 
 // A page of the context at `url` with its first frame drawn; console errors

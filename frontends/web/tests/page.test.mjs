@@ -1,17 +1,10 @@
 // The page in Debian's chromium at a phone's 360x640 with touch: it loads
 // clean, plays through touch, mouse and keys, keeps its records across a
 // reload and between two tabs, and draws what the level holds.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { launch } from '../chromium.mjs';
 import { drawIcons } from '../make_icons.mjs';
-import { serve } from '../serve.mjs';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const SITE = process.env.TAPSUM_SITE || join(here, '..', '..', '..', 'build', 'web', 'site');
-const PHONE = { viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
+import { PHONE, servedSite, SITE } from './game_page.mjs';
 
 const candidate = (n) => `Canvas/Panel/Button${n}`;
 const candidateText = (n) => `${candidate(n)}/rast${n}text`;
@@ -21,25 +14,13 @@ const RESULT = 'Canvas/Panel/Button18/rast18text';
 // level table reads them), tapped in slot order.
 const SOLUTIONS = { 'Scenes/animasyon': [3, 6, 8, 12], 'Scenes/EasyScene': [1, 5, 7, 11] };
 
-let server;
-let browser;
-let base;
-// frontends/web/test.sh has checked that chromium starts, and skips these otherwise.
-before(async () => {
-  server = await serve(SITE);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+// The built site on a local server, and one browser for this file's tests.
+const site = servedSite();
 
 // A fresh phone (empty storage) with the page open and its first frame drawn.
 // Console errors and page errors of the whole visit are collected.
 async function openPhone(t, { initScript, ...options } = PHONE) {
-  const context = await browser.newContext(options);
+  const context = await site.browser.newContext(options);
   if (initScript) await context.addInitScript(initScript);
   t.after(() => context.close());
   return { context, ...(await openTab(context)) };
@@ -55,7 +36,7 @@ async function openTab(context) {
     if (m.type() === 'warning') warnings.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(base);
+  await page.goto(site.base);
   await page.evaluate(() => window.tapsum.ready);
   return { page, errors, warnings };
 }
@@ -492,18 +473,18 @@ describe('the page on a desktop', () => {
 
 describe('installing', () => {
   test('the manifest starts full screen and its icons are the ones the game draws now', async (t) => {
-    const manifest = await (await fetch(base + 'manifest.webmanifest')).json();
+    const manifest = await (await fetch(site.base + 'manifest.webmanifest')).json();
     assert.equal(manifest.display, 'fullscreen');
     assert.equal(manifest.orientation, 'portrait');
     const drawn = await drawIcons(SITE);
-    const page = await browser.newPage();
+    const page = await site.browser.newPage();
     t.after(() => page.close());
-    await page.goto(base + 'icon.html?size=1');
+    await page.goto(site.base + 'icon.html?size=1');
     await withDecoder(page);
     for (const icon of manifest.icons) {
       const now = drawn.find((d) => d.file === icon.src);
       assert.ok(now, `${icon.src} is drawn by the icon maker`);
-      const shipped = Buffer.from(await (await fetch(base + icon.src)).arrayBuffer());
+      const shipped = Buffer.from(await (await fetch(site.base + icon.src)).arrayBuffer());
       // Decoded and compared pixel by pixel, so a different PNG encoder
       // with the same picture still passes.
       const diff = await page.evaluate(

@@ -1,34 +1,22 @@
 // The page as a phone app: Back in a level goes to the menu and at the menu
 // leaves; every size of screen shows the whole game inside its safe area, a
 // low landscape one asks to turn the phone; pick and match vibrate unless muted.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { launch } from '../chromium.mjs';
-import { serve } from '../serve.mjs';
-import { PHONE, SCENES, SITE, command, onScreen, openPage, skipSplash, state, touch, waitForScene } from './game_page.mjs';
+import { command, onScreen, openPage, PHONE, SCENES, servedSite, SITE, skipSplash, state, touch, waitForScene } from './game_page.mjs';
 
-let server;
-let browser;
-let base;
-before(async () => {
-  server = await serve(SITE);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+// The built site on a local server, and one browser for this file's tests.
+const site = servedSite();
 
 // A fresh phone (its own storage) with `insets` emulated as a notch and a
 // home bar would give them, the page open at the menu.
 async function openPhone(t, { insets, initScript, ...options } = {}) {
-  const context = await browser.newContext({ ...PHONE, ...options });
+  const context = await site.browser.newContext({ ...PHONE, ...options });
   t.after(() => context.close());
   if (initScript) await context.addInitScript(initScript);
-  const opened = await openPage(context, base, async (page) => {
+  const opened = await openPage(context, site.base, async (page) => {
     if (insets) await (await context.newCDPSession(page)).send('Emulation.setSafeAreaInsetsOverride', { insets });
   });
   await skipSplash(opened.page);
@@ -84,7 +72,7 @@ describe('Back', { concurrency: true }, () => {
           // The level's own history entry is on top exactly while a level shows.
           const own = at[i] === 'Scenes/Menu' ? null : 'level';
           await page.waitForFunction((o) => (history.state?.tapsum ?? null) === o, own);
-          assert.equal(page.url(), base, `step ${i + 1} (${step}) stays on the page`);
+          assert.equal(page.url(), site.base, `step ${i + 1} (${step}) stays on the page`);
         }
       }
       assert.deepEqual(errors, []);
