@@ -85,6 +85,7 @@ struct Page {
   bool asleep = false;
   std::optional<double> sleepFor;
   std::string answer;
+  std::string text;  // the last text tapsum_text handed the page
 };
 
 Page* page = nullptr;
@@ -227,8 +228,11 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_text(const char* key) {
   for (const game::TextKey& text : game::texts::kAll) {
     if (text.key != key) continue;
     if (!page || !page->session) return text.english.data();  // a literal, ending in NUL
-    page->answer = page->session->engine().texts().get(text);
-    return page->answer.c_str();
+    // Its own buffer: the page asks for a text while a console command runs
+    // (a scene change shows or hides a note), and must not overwrite the
+    // command's answer.
+    page->text = page->session->engine().texts().get(text);
+    return page->text.c_str();
   }
   return "";
 }
