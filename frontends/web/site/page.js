@@ -258,6 +258,19 @@
     onAbort: function (what) { running = false; fatal('the game stopped: ' + what); },
     postRun: [function () { running = true; }],
   };
+  // The module index.html began compiling as the page loaded (compiled from
+  // its bytes when the server does not say it is WebAssembly).
+  if (window.tapsumWasm) {
+    Module.instantiateWasm = function (imports, receive) {
+      window.tapsumWasm
+        .catch(function () { return fetch('tapsum.wasm').then(function (r) { return r.arrayBuffer(); }).then(WebAssembly.compile); })
+        .then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+        })
+        .catch(function (e) { Module.onAbort('the game could not load: ' + e); });
+      return {};
+    };
+  }
 
   layout();
 })();
