@@ -8,7 +8,8 @@ namespace game {
 std::string usage() {
   return "usage: game [--headless | --offscreen] [--size WxH] [--data-dir DIR] [--seed N]\n"
          "            [--scene PATH] [--script FILE] [--scenes-dir DIR]\n"
-         "            [--ads fill|nofill|slow] [--ad-latency S] [--help]\n"
+         "            [--ads fill|nofill|slow] [--ad-latency S] [--ad-tags FILE]\n"
+         "            [--reduced-motion] [--high-contrast] [--help]\n"
          "  Without --headless or --offscreen the game opens its window.\n"
          "  --headless        run without a window, reading console commands from\n"
          "                    standard input or --script (one per line, # comments)\n"
@@ -28,6 +29,11 @@ std::string usage() {
          "                    every request fills, none fills, or they fill slowly\n"
          "  --ad-latency S    seconds of game time until an advert request answers, over\n"
          "                    settings.json's \"latency\"; with neither, 1 s (8 s for slow)\n"
+         "  --ad-tags FILE    take the adverts of the units FILE names from an ad server\n"
+         "                    that speaks VAST: a JSON object like settings.json's\n"
+         "                    \"adTags\" ({\"video\": URL, ...}), over settings.json's\n"
+         "  --reduced-motion  hold the solved mark still instead of playing its clip\n"
+         "  --high-contrast   draw the scenes in black, white and yellow\n"
          "  --help            show this text\n"
          "  The window draws with SDL's software renderer; SDL_RENDER_DRIVER=opengl (or\n"
          "  another SDL render driver) draws it with the graphics card instead.\n";
@@ -45,6 +51,10 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::
       o.headless = true;
     } else if (flag == "--offscreen") {
       o.offscreen = true;
+    } else if (flag == "--reduced-motion") {
+      o.session.reducedMotion = true;
+    } else if (flag == "--high-contrast") {
+      o.session.highContrast = true;
     } else if (flag == "--size") {
       const std::string* given = value();
       if (!given) return noValue;
@@ -110,6 +120,11 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::
         return fail("--ad-latency needs a number of seconds from 0 to 3600, not \"" + text + "\"");
       }
       o.session.adLatency = seconds;
+    } else if (flag == "--ad-tags") {
+      const std::string* given = value();
+      if (!given) return noValue;
+      if (given->empty()) return fail("--ad-tags needs a file, not an empty text");
+      o.session.adTags = *given;
     } else {
       return fail("unknown flag \"" + flag + "\" (see game --help)");
     }

@@ -1,9 +1,8 @@
 // The game binary: reads the command line, opens the player's records and the
 // scenes, and runs the game in its window, offscreen or headless through the
 // console.
-#include <SDL.h>
-
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +14,10 @@
 #include "app/command_line.h"
 #include "app/scenes_dir.h"
 #include "frontends/console/console.h"
-#include "frontends/sdl/app_icon.h"
-#include "frontends/sdl/console_window.h"
-#include "frontends/sdl/sdl_audio.h"
-#include "frontends/sdl/sdl_frontend.h"
+#include "frontends/sdl/window_module.h"
+#include "platform/loadable_module.h"
 #include "session/game_session.h"
+#include "text/text_catalogue.h"
 
 namespace {
 
@@ -38,7 +36,10 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
-int runConsole(const game::CommandLine& commandLine, game::GameSession& session, game::Console& console) {
+// `checkLater`: the session opened its first scene before checking the
+// rest (a headless start), and the check is still owed.
+int runConsole(const game::CommandLine& commandLine, game::GameSession& session, game::Console& console,
+               bool checkLater) {
   std::ifstream scriptFile;
   const auto& script = commandLine.script;
   if (script) {
@@ -57,10 +58,19 @@ int runConsole(const game::CommandLine& commandLine, game::GameSession& session,
     std::string answer = console.execute(line);
     if (answer.empty()) continue;
     std::cout << answer << '\n' << std::flush;
+    // The scenes the first answer did not show are checked now, before a
+    // next command could reach one.
+    if (checkLater) {
+      checkLater = false;
+      if (game::Result<void> checked = session.check(); !checked) return fail(checked.error(), 1);
+    }
     if (script && answer.rfind("error", 0) == 0) {
       status = 1;
       break;
     }
+  }
+  if (checkLater) {
+    if (game::Result<void> checked = session.check(); !checked) return fail(checked.error(), 1);
   }
   // Records that could not be saved are lost with the process, and a scene
   // that could not be built ended the game: say so in the exit code, as the
@@ -73,49 +83,24 @@ int runConsole(const game::CommandLine& commandLine, game::GameSession& session,
   return status != 0 ? status : (saved ? 0 : 1);
 }
 
-// Pixels of the icon the window hands the desktop; it scales it as it needs.
-constexpr int kWindowIconSize = 128;
-
-// Ends SDL once everything drawn or heard through it is gone.
-struct SdlShutdown {
-  ~SdlShutdown() { SDL_Quit(); }
-};
-
-int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
-  SdlShutdown shutdown;
-  const bool offscreen = commandLine.offscreen;
-  if (!offscreen) {
-    if (game::Result<void> video = game::SdlFrontend::startVideo(); !video) {
-      return fail(video.error() + "; play without one with --headless (see game --help)", 2);
-    }
-  }
+// The window (or offscreen surface) from its module, loaded only now: a
+// headless run maps none of its libraries.
+int runWindow(const game::CommandLine& commandLine, game::Warnings& warnings) {
+  auto entry = game::loadModuleEntry(game::kWindowModuleFile, game::kWindowModuleEntry);
+  if (!entry) return fail(entry.error() + "; play without a window with --headless (see game --help)", 2);
   StderrWarnings audioWarnings("game: ");
-  auto device = std::make_unique<game::SdlAudio>(audioWarnings);
-  game::SdlAudio& audio = *device;
-  game::GameSession::Services services;
-  services.audioDevice = std::move(device);
-  auto started = game::GameSession::start(commandLine.session, warnings, std::move(services));
-  if (!started) return fail(started.error(), 1);
-  game::GameSession& session = **started;
-  auto frontend = game::SdlFrontend::open(session,
-                                          offscreen ? game::SdlFrontend::Mode::Offscreen
-                                                    : game::SdlFrontend::Mode::Window,
-                                          commandLine.width, commandLine.height, &audio);
-  if (!frontend) return fail(frontend.error(), 1);
-  if (offscreen) {
-    game::Console console(session);
-    game::addWindowCommands(console, session, **frontend, audio);
-    return runConsole(commandLine, session, console);
-  }
-  if (auto icon = game::AppIcon::draw(commandLine.session.scenesDir, kWindowIconSize)) {
-    (*frontend)->setIcon(*icon);
-  } else {
-    warnings.warn("warning: the window has no icon: " + icon.error());
-  }
-  (*frontend)->run();
-  bool saved = session.saveIfChanged();
-  if (const auto& fatal = session.fatalError()) return fail(*fatal, 1);
-  return saved ? 0 : 1;
+  game::WindowRun run{
+      .offscreen = commandLine.offscreen,
+      .width = commandLine.width,
+      .height = commandLine.height,
+      .session = &commandLine.session,
+      .warnings = &warnings,
+      .audioWarnings = &audioWarnings,
+      .runConsole = [&](game::GameSession& session,
+                        game::Console& console) { return runConsole(commandLine, session, console, false); },
+      .fail = [](const std::string& message, int status) { return fail(message, status); },
+  };
+  return reinterpret_cast<game::RunWindow>(*entry)(run);
 }
 
 }  // namespace
@@ -125,16 +110,19 @@ int main(int argc, char** argv) {
     auto commandLine = game::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                               game::defaultScenesDir());
     if (!commandLine) return fail(commandLine.error(), 2);
+    // The texts follow the locale until the player chooses in the menu.
+    commandLine->session.language = std::string(
+        game::languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     if (commandLine->help) {
       std::cout << game::usage();
       return 0;
     }
     StderrWarnings warnings;
-    if (!commandLine->headless) return runWithSdl(*commandLine, warnings);
-    auto started = game::GameSession::start(commandLine->session, warnings);
+    if (!commandLine->headless) return runWindow(*commandLine, warnings);
+    auto started = game::GameSession::startFirstSceneFirst(commandLine->session, warnings);
     if (!started) return fail(started.error(), 1);
     game::Console console(**started);
-    return runConsole(*commandLine, **started, console);
+    return runConsole(*commandLine, **started, console, true);
   } catch (const std::exception& e) {
     // A FatalError (the game cannot go on), or the machine out of memory.
     return fail(e.what(), 1);

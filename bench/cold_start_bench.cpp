@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "bench_session.h"
 
@@ -14,9 +15,9 @@ extern char** environ;
 
 namespace {
 
-void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
-  bench::ScratchDir data;
-  const std::string dataDir = data.path().string();
+// Spawns `argv` with the script that reaches the menu waiting on its input,
+// timing until its first answer.
+void measureStart(benchmark::State& state, const std::vector<const char*>& argv) {
   for (auto _ : state) {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) {
@@ -29,7 +30,6 @@ void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const char* argv[] = {TAPSUM_GAME_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr};
     // The commands wait in the pipe before the game starts reading.
     const std::string script = "frames 2\nscene\nquit\n";
     if (::write(in[1], script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
@@ -38,7 +38,7 @@ void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
     }
     auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
@@ -67,9 +67,22 @@ void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
-  state.SetLabel("goal 20ms");
+}
+
+void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
+  bench::ScratchDir data;
+  const std::string dataDir = data.path().string();
+  measureStart(state, {TAPSUM_GAME_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr});
+  state.SetLabel("goal 1.5x BM_HeadlessFloorToFirstMenuFrame");
 }
 BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The least a headless start costs: the splash's and the menu's scene files
+// read and parsed.
+void BM_HeadlessFloorToFirstMenuFrame(benchmark::State& state) {
+  measureStart(state, {TAPSUM_HEADLESS_FLOOR_BINARY, nullptr});
+}
+BENCHMARK(BM_HeadlessFloorToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -1,13 +1,14 @@
 // One level frame as the window draws it: the draw list built from the scene
 // (alone, and after the session's step), and the whole picture rendered by
 // the SDL frontend into an offscreen surface of a phone's size and of a large
-// window's, with the software renderer the window uses. A steady frame
-// allocates nothing; the screenshot (draw, read back, PNG) is what the cold
-// start bench's figure includes.
+// window's, with the software renderer the window uses, next to one fill of
+// the whole picture. A steady frame allocates nothing; the screenshot (draw,
+// read back, PNG) is what the cold start bench's figure includes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "allocation_counter.h"
 #include "bench_session.h"
@@ -43,21 +44,50 @@ void BM_LevelDrawList(benchmark::State& state, const char* scene) {
 BENCHMARK_CAPTURE(BM_LevelDrawList, easy, "Scenes/EasyScene")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LevelDrawList, sohard, "Scenes/SoHardScene")->Unit(benchmark::kMicrosecond);
 
+// What the machine allows: one opaque fill of the whole picture, by the
+// software renderer into an offscreen surface like the frontend's.
+void BM_FullCanvasFill(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, game::SdlFrontend::kOffscreenFormat);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    state.SkipWithError(SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  Uint8 shade = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(renderer, 29, 43, ++shade, 255);
+    SDL_RenderFillRect(renderer, nullptr);
+    SDL_RenderFlush(renderer);
+  }
+  bench::reportAllocations(state, before);
+  state.SetLabel("0alloc");
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_FullCanvasFill)->Args({360, 640})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+
 void BM_LevelFrameDrawn(benchmark::State& state, const char* scene) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   Drawn drawn(scene, width, height);
   long long before = bench::allocations.load();
   for (auto _ : state) drawn.frontend->draw();
   bench::reportAllocations(state, before);
-  // A frame at 60 frames a second has 16.7 ms: a phone-sized picture takes at
-  // most a third of it, a large window's (nine times the pixels) fits in it.
-  state.SetLabel(width * height > 360 * 640 ? "goal 16ms 0alloc" : "goal 5ms 0alloc");
+  // Boxes and texts come from cached textures and plain fills: a frame costs
+  // a few fills of the whole picture, at any size.
+  state.SetLabel("goal 8x BM_FullCanvasFill/" + std::to_string(width) + "/" + std::to_string(height) + " 0alloc");
 }
 BENCHMARK_CAPTURE(BM_LevelFrameDrawn, easy, "Scenes/EasyScene")
     ->Args({360, 640})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelFrameDrawn, sohard, "Scenes/SoHardScene")->Args({360, 640})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelFrameDrawn, sohard, "Scenes/SoHardScene")
+    ->Args({360, 640})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 // A playing frame's own work: the session's step, then the draw list and
 // the hit map made again for what the step may have changed.

@@ -1,5 +1,6 @@
 // The game binary as a player starts it, in its window: cold start to the
-// first drawn menu frame, the close to the process's end, the memory the window process holds while a level
+// first drawn menu frame (beside the least a window's start costs), the close
+// to the process's end, the memory the window process holds while a level
 // plays, and the size of the stripped binary.
 //
 // The window runs on SDL's dummy video driver, which keeps every presented
@@ -21,10 +22,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -134,26 +138,46 @@ bool awaitFile(const std::filesystem::path& file, std::chrono::seconds limit) {
 
 const std::vector<std::string> kDummyWindow = {"SDL_VIDEODRIVER=dummy", "SDL_VIDEO_DUMMY_SAVE_FRAMES=1"};
 
-void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
+// Starts the program `argsIn` gives for a fresh folder in a dummy window,
+// until its `frame`th picture is presented.
+void measureWindowStart(benchmark::State& state,
+                        const std::function<std::vector<std::string>(const std::filesystem::path&)>& argsIn,
+                        int frame) {
+  char picture[32];
+  std::snprintf(picture, sizeof picture, "SDL_window1-%08d.bmp", frame);
   for (auto _ : state) {
     bench::ScratchDir folder;
     const auto env = gameEnvironment(folder, kDummyWindow);
-    const auto menuFrame = folder.path() / "SDL_window1-00000002.bmp";
     auto start = Clock::now();
-    Child game({TAPSUM_GAME_BINARY, "--data-dir", (folder.path() / "data").string()}, env, folder.path());
-    if (!game.started() || !awaitFile(menuFrame, std::chrono::seconds(10))) {
-      state.SkipWithError("the window never drew the menu");
+    Child window(argsIn(folder.path()), env, folder.path());
+    if (!window.started() || !awaitFile(folder.path() / picture, std::chrono::seconds(10))) {
+      state.SkipWithError("the window never drew its frame");
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (game.stop() != 0) {
+    if (window.stop() != 0) {
       state.SkipWithError("the window did not end cleanly on its close");
       return;
     }
   }
+}
+
+void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
+  auto game = [](const std::filesystem::path& folder) {
+    return std::vector<std::string>{TAPSUM_GAME_BINARY, "--data-dir", (folder / "data").string()};
+  };
+  measureWindowStart(state, game, 2);
   state.SetLabel("goal 100ms");
 }
 BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The least a window's start costs: SDL, the window and its renderer, one
+// cleared frame.
+void BM_WindowFloorToFirstFrame(benchmark::State& state) {
+  measureWindowStart(
+      state, [](const std::filesystem::path&) { return std::vector<std::string>{TAPSUM_WINDOW_FLOOR_BINARY}; }, 1);
+}
+BENCHMARK(BM_WindowFloorToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The window's close to the process's end, over 20 closes: a player who
 // closes the window sees it go at once every time, so the slowest counts.
@@ -308,27 +332,37 @@ void BM_WindowIdleCpuPer10sInALevelOnX(benchmark::State& state) { measureIdle(st
 
 constexpr double kStrippedGoalMiB = 3;
 
+// What ships: the binary and the modules it loads beside it, each stripped.
 void BM_StrippedBinarySize(benchmark::State& state) {
   bench::ScratchDir folder;
-  const auto stripped = folder.path() / "game";
-  double size = 0;
+  const std::filesystem::path built = std::filesystem::path(TAPSUM_GAME_BINARY).parent_path();
+  double size = 0, binary = 0;
   for (auto _ : state) {
-    // Straight to strip, not through a shell: the build folder's path may hold any character.
-    const std::string out = stripped.string();
-    const char* argv[] = {"strip", "-o", out.c_str(), TAPSUM_GAME_BINARY, nullptr};
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawnp(&pid, "strip", nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
-        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError(("strip -o " + out + " " + TAPSUM_GAME_BINARY + " failed").c_str());
-      return;
+    size = 0;
+    for (const char* file : {"game", "tapsum-window.so", "tapsum-media.so", "tapsum-curl.so"}) {
+      // Straight to strip, not through a shell: the build folder's path may hold any character.
+      const std::string in = (built / file).string(), out = (folder.path() / file).string();
+      const char* argv[] = {"strip", "-o", out.c_str(), in.c_str(), nullptr};
+      pid_t pid = -1;
+      int status = 0;
+      if (posix_spawnp(&pid, "strip", nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+          ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::string why = "strip -o ";
+        why.append(out).append(" ").append(in).append(" failed");
+        state.SkipWithError(why.c_str());
+        return;
+      }
+      const auto bytes = static_cast<double>(std::filesystem::file_size(out));
+      size += bytes;
+      if (file == std::string_view("game")) binary = bytes;
     }
-    size = static_cast<double>(std::filesystem::file_size(stripped));
   }
   state.counters["stripped_MiB"] = size / kMiB;
+  state.counters["binary_MiB"] = binary / kMiB;
   if (size / kMiB > kStrippedGoalMiB) {
     state.SkipWithError(
-        ("the stripped binary is " + std::to_string(size / kMiB) + " MiB, over the goal of 3 MiB").c_str());
+        ("the stripped binary and its modules are " + std::to_string(size / kMiB) + " MiB, over the goal of 3 MiB")
+            .c_str());
   }
 }
 BENCHMARK(BM_StrippedBinarySize)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -39,7 +39,9 @@ std::vector<std::string> FolderSceneSource::list(std::string_view folder, std::s
   for (auto it = std::filesystem::recursive_directory_iterator(dir_ / folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file() && it->path().extension() == extension) {
-      files.push_back(std::filesystem::relative(it->path(), dir_, ec).generic_string());
+      // Lexically: the walk's paths start with dir_, and relative() would
+      // resolve every part of both through the file system.
+      files.push_back(it->path().lexically_relative(dir_).generic_string());
     }
   }
   return files;

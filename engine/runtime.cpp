@@ -14,7 +14,10 @@ std::int64_t toNs(double seconds) { return std::llround(seconds * 1e9); }
 }  // namespace
 
 Runtime::Runtime(SceneCatalogue& catalogue, const ComponentRegistry& registry, Services services)
-    : catalogue_(catalogue), registry_(registry), services_(services) {
+    : catalogue_(catalogue),
+      registry_(registry),
+      services_(services),
+      texts_(services.texts ? services.texts : &english_) {
   calls_.reserve(256);
   due_.reserve(256);
 }
@@ -57,6 +60,12 @@ AdSdk& Runtime::ads() {
 const GameSettings& Runtime::settings() {
   static const GameSettings none;
   return services_.settings ? *services_.settings : none;
+}
+
+bool Runtime::chooseLanguage(std::string_view code) {
+  if (!texts_->choose(code)) return false;
+  if (scene_) scene_->translate(*texts_);
+  return true;
 }
 
 void Runtime::frame(double seconds) {

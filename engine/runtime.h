@@ -20,6 +20,7 @@
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/result.h"
+#include "text/text_catalogue.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ class Runtime final : public Engine {
     Warnings& warnings;
     AdSdk* ads = nullptr;
     const GameSettings* settings = nullptr;  // none: every setting empty
+    TextCatalogue* texts = nullptr;          // none: every text in English
   };
 
   Runtime(SceneCatalogue& catalogue, const ComponentRegistry& registry, Services services);
@@ -87,6 +89,8 @@ class Runtime final : public Engine {
   AdSdk& ads() override;
   const GameSettings& settings() override;
   Warnings& warnings() override { return services_.warnings; }
+  const Texts& texts() override { return *texts_; }
+  bool chooseLanguage(std::string_view code) override;
 
  private:
   struct DelayedCall {
@@ -106,6 +110,8 @@ class Runtime final : public Engine {
   SceneCatalogue& catalogue_;
   const ComponentRegistry& registry_;
   Services services_;
+  TextCatalogue english_;  // the texts when the services name no catalogue
+  TextCatalogue* texts_;
   std::unique_ptr<Scene> scene_;
   std::vector<bool> started_;
   std::vector<DelayedCall> calls_;

@@ -2,7 +2,9 @@
 
 #include "platform/audio.h"
 #include "platform/component_registry.h"
+#include "platform/engine.h"
 #include "platform/scene_binder.h"
+#include "platform/texts.h"
 
 namespace game {
 
@@ -183,6 +185,7 @@ Scene::Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry
     objects_.push_back(std::make_unique<SceneObject>(def, parent, audio));
     byPath_.emplace(objects_.back()->path(), objects_.back().get());
   }
+  translate(engine.texts());
 
   // Create every component first, so fields may refer to components on
   // objects further down the file.
@@ -234,6 +237,13 @@ Scene::Scene(const SceneTemplate& scene, Engine& engine, const ComponentRegistry
     }
   }
   for (auto& binder : binders) binder->checkBindings();
+}
+
+void Scene::translate(const Texts& texts) {
+  for (auto& object : objects_) {
+    const ObjectDef& def = object->def();
+    if (def.textKey) object->text_->setText(texts.get(*def.textKey, *def.text));
+  }
 }
 
 Scene::~Scene() {

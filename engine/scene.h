@@ -17,6 +17,7 @@ namespace game {
 class AudioSystem;
 class ComponentRegistry;
 class Engine;
+class Texts;
 
 class TextPart final : public TextElement {
  public:
@@ -124,6 +125,9 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   std::string_view path() const { return template_.scenePath; }
+  // Shows every text that has a catalogue key in the language `texts` has
+  // chosen: as the scene is built, and again when the language changes.
+  void translate(const Texts& texts);
 
   // Any object by hierarchy path, shown or not.
   SceneObject* object(std::string_view path);

@@ -206,6 +206,11 @@ ObjectDef readObject(const std::string& file, const json& value, std::size_t ind
     if (!text->is_string()) named.error("\"text\" must be a text");
     def.text = text->get<std::string>();
   }
+  if (named.take("textKey")) {
+    def.textKey = named.string("textKey", true);
+    if (def.textKey->empty()) named.error("\"textKey\" must not be empty");
+    if (!def.text) named.error("\"textKey\" needs a \"text\", the English shown without a catalogue");
+  }
   if (const json* placeholder = named.take("placeholder")) {
     if (!placeholder->is_string()) named.error("\"placeholder\" must be a text");
     if (!def.text) named.error("\"placeholder\" needs a \"text\" to stand in for");

@@ -6,7 +6,7 @@
 //                 "look": {"fill": "#rrggbb", "border": "#rrggbb", "radius": 8,
 //                          "color": "#rrggbb", "size": 24, "align": "center",
 //                          "bold": false},
-//                 "text": "…", "image": {"fill": 1}, "animator": {"speed": 1},
+//                 "text": "…", "textKey": "menu.easy", "image": {"fill": 1}, "animator": {"speed": 1},
 //                 "sound": "click",
 //                 "components": [{"type": "GameBir", "fields": {...}}],
 //                 "tap": ["butontiklandi1"]}, …]}

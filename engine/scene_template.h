@@ -37,6 +37,9 @@ struct ObjectDef {
   std::optional<Rect> rect;
   Look look;
   std::optional<std::string> text;
+  // The catalogue key of the text, whose English `text` holds; unset for a
+  // text shown as it is (digits, signs, the game's name).
+  std::optional<std::string> textKey;
   // Drawn, faint, in place of the text while it is still the file's own
   // (an empty slot shows its letter).
   std::optional<std::string> placeholder;

@@ -23,6 +23,9 @@ struct BannerOverlay {
   Rect rect;               // 320x50, centred at the bottom of the canvas
   std::string_view label;  // the advert's line of text; empty for our default
   AdvertMedia media;       // an image from an ad server, drawn over the slot
+  // The catalogue key of a house advert's label, shown in the player's
+  // language; empty for a label shown as it is.
+  std::string_view labelKey = {};
 };
 
 struct FullScreenOverlay {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "house_ads/ad_unit_id.h"
+#include "platform/text_keys.h"
 
 namespace game {
 
@@ -11,13 +12,11 @@ namespace {
 
 std::int64_t toNs(double seconds) { return std::llround(seconds * 1e9); }
 
+constexpr double kServerPollSeconds = 0.05;
+
 // What our banners advertise: the game itself.
-constexpr std::string_view kBannerLines[] = {
-    "House ad \u2014 Hard tier: sixteen numbers to juggle",
-    "House ad \u2014 So-hard: five slots and a division",
-    "House ad \u2014 Keep your Easy streak going",
-    "House ad \u2014 Medium: numbers up to 29",
-};
+constexpr TextKey kBannerLines[] = {texts::kAdBannerHard, texts::kAdBannerSoHard, texts::kAdBannerEasy,
+                                    texts::kAdBannerMedium};
 
 }  // namespace
 
@@ -43,8 +42,8 @@ class HouseAds::Banner final : public BannerView {
   }
 
   void load(const AdRequest& request) override {
-    fetch.start(net_.answerFor(unit_));
-    label = kBannerLines[request.serial % std::size(kBannerLines)];
+    net_.request(fetch, AdServer::Slot::Banner, unit_);
+    line = kBannerLines[request.serial % std::size(kBannerLines)];
     net_.updateOverlay();
   }
   // A banner shows in its place once loaded, so there is nothing more to do.
@@ -52,7 +51,7 @@ class HouseAds::Banner final : public BannerView {
 
   Fetch fetch;
   Rect rect;
-  std::string_view label;
+  TextKey line;
 
  private:
   HouseAds& net_;
@@ -68,7 +67,7 @@ class HouseAds::Video final : public RewardedVideo {
     unit_ = unitId;
     // A load on a video already loading, ready or showing changes nothing: the
     // handle holds one video at a time.
-    if (fetch.state == State::None || fetch.state == State::Failed) fetch.start(net_.answerFor(unit_));
+    if (fetch.state == State::None || fetch.state == State::Failed) net_.request(fetch, AdServer::Slot::Video, unit_);
   }
   bool isLoaded() const override { return fetch.state == State::Loaded; }
   bool isLoading() const override { return fetch.state == State::Loading; }
@@ -76,7 +75,7 @@ class HouseAds::Video final : public RewardedVideo {
 
   // A shown video is used up: the network fetches the next one by itself, so
   // a level's second hint can be earned too.
-  void closed() { fetch.start(net_.answerFor(unit_)); }
+  void closed() { net_.request(fetch, AdServer::Slot::Video, unit_); }
 
   Fetch fetch;
 
@@ -90,7 +89,7 @@ class HouseAds::Inter final : public Interstitial {
   Inter(HouseAds& net, std::uint64_t id, std::string_view unit) : net_(net), id_(id) {
     // Nobody requests an advert for an interstitial; the network prepares
     // each one itself, so that show() has something to show.
-    fetch.start(net_.answerFor(unit));
+    net_.request(fetch, AdServer::Slot::Interstitial, unit);
   }
   ~Inter() override {
     net_.interstitials_.erase(id_);
@@ -120,7 +119,37 @@ HouseAds::HouseAds(HouseAdsConfig config) : config_(config), video_(std::make_un
   bannerOverlays_.reserve(4);
 }
 
-HouseAds::~HouseAds() = default;
+// The video's fetch leaves the awaited requests before they go.
+HouseAds::~HouseAds() { video_.reset(); }
+
+HouseAds::Fetch::~Fetch() {
+  if (net && ticket) net->awaited_.erase(ticket);
+}
+
+void HouseAds::request(Fetch& fetch, AdServer::Slot slot, std::string_view unitId) {
+  if (fetch.ticket) awaited_.erase(fetch.ticket);  // an older request's answer is dropped
+  fetch.ticket = 0;
+  fetch.served.reset();
+  if (!server_ || !server_->serves(slot) || !checkAdUnitId(unitId).ok()) {
+    fetch.start(answerFor(unitId));
+    return;
+  }
+  fetch.state = State::Loading;
+  fetch.net = this;
+  fetch.ticket = nextTicket_++;
+  awaited_.emplace(fetch.ticket, &fetch);
+  server_->request(slot, unitId, [this, ticket = fetch.ticket, slot](std::unique_ptr<ServedAdvert> served) {
+    auto it = awaited_.find(ticket);
+    if (it == awaited_.end()) return;  // its handle is gone, or asked again since
+    Fetch& answered = *it->second;
+    awaited_.erase(it);
+    answered.ticket = 0;
+    answered.served = std::move(served);
+    answered.state = answered.served ? State::Loaded : State::Failed;
+    // A banner shows in its place as soon as it is loaded.
+    if (answered.served && slot == AdServer::Slot::Banner) answered.served->shown();
+  });
+}
 
 HouseAds::Answer HouseAds::answerFor(std::string_view unitId) const {
   // A unit of some other network, or a malformed one, never fills.
@@ -129,20 +158,39 @@ HouseAds::Answer HouseAds::answerFor(std::string_view unitId) const {
 }
 
 void HouseAds::Fetch::tick(std::int64_t nowNs) {
-  if (state == State::Loading && answer.dueNs <= nowNs) state = answer.filled ? State::Loaded : State::Failed;
+  // An ad server's answer arrives through its deliver(), not on game time.
+  if (state == State::Loading && !ticket && answer.dueNs <= nowNs) {
+    state = answer.filled ? State::Loaded : State::Failed;
+  }
 }
 
 void HouseAds::show(Fetch& fetch, FullScreenOverlay::Kind kind, double seconds, Inter* interstitial) {
   // One full-screen advert at a time, and only one that is ready.
   if (fetch.state != State::Loaded || showing_) return;
   fetch.state = State::Showing;
-  showing_ = Showing{kind, toNs(seconds), interstitial};
+  std::unique_ptr<ServedAdvert> served = std::move(fetch.served);
+  if (served) {
+    // A served video counts down its own length: the reward comes at its
+    // end, and an interstitial may be closed once it may be skipped.
+    seconds = served->seconds();
+    if (interstitial && served->skipAfter()) seconds = *served->skipAfter();
+    served->muted(muted_);
+    served->shown();
+  }
+  showing_ = Showing{kind, toNs(seconds), interstitial, std::move(served), 0};
   updateOverlay();
 }
 
 void HouseAds::tick(double seconds) {
   nowNs_ += toNs(seconds);
   if (showing_) showing_->leftNs = std::max<std::int64_t>(0, showing_->leftNs - toNs(seconds));
+  if (showing_ && showing_->served) {
+    ServedAdvert& video = *showing_->served;
+    showing_->playedNs = std::min(showing_->playedNs + toNs(seconds), toNs(video.seconds()));
+    video.muted(muted_);
+    video.played(static_cast<double>(showing_->playedNs) / 1e9);
+  }
+  if (server_) server_->deliver();
 
   // Answers first, then the calls into the game: those may create and
   // destroy handles, so each is looked up again right before it runs.
@@ -173,9 +221,14 @@ void HouseAds::tick(double seconds) {
 
 std::optional<double> HouseAds::secondsUntilDue() const {
   if (!inits_.empty() || !closedOwed_.empty() || (showing_ && showing_->leftNs > 0)) return 0.0;
+  if (showing_ && showing_->served && showing_->playedNs < toNs(showing_->served->seconds())) return 0.0;
+  // An ad server answers in real time: look again shortly.
+  if (server_ && server_->waiting()) return kServerPollSeconds;
   std::optional<std::int64_t> firstNs;
   auto consider = [&](const Fetch& fetch) {
-    if (fetch.state == State::Loading && (!firstNs || fetch.answer.dueNs < *firstNs)) firstNs = fetch.answer.dueNs;
+    if (fetch.state == State::Loading && !fetch.ticket && (!firstNs || fetch.answer.dueNs < *firstNs)) {
+      firstNs = fetch.answer.dueNs;
+    }
   };
   for (const auto& [id, banner] : banners_) consider(banner->fetch);
   consider(video_->fetch);
@@ -206,8 +259,9 @@ std::unique_ptr<Interstitial> HouseAds::createInterstitial(std::string_view unit
 
 bool HouseAds::close() {
   if (!showing_) return false;
-  Showing was = *showing_;
+  Showing was = std::move(*showing_);
   showing_.reset();
+  if (was.served) was.served->closed();
   if (was.interstitial) {
     was.interstitial->fetch.state = State::None;  // used up; the game replaces it
     closedOwed_.push_back(was.interstitial->id());
@@ -218,13 +272,33 @@ bool HouseAds::close() {
   return true;
 }
 
+Result<std::string> HouseAds::click() {
+  if (showing_) {
+    if (!showing_->served) return fail("a house advert has no click-through");
+    return showing_->served->clicked();
+  }
+  // Without a full-screen advert, the newest banner an ad server sent.
+  for (auto it = banners_.rbegin(); it != banners_.rend(); ++it) {
+    Fetch& fetch = it->second->fetch;
+    if (fetch.state == State::Loaded && fetch.served) return fetch.served->clicked();
+  }
+  return fail("no advert is showing");
+}
+
 void HouseAds::updateOverlay() {
   bannerOverlays_.clear();
   for (const auto& [id, banner] : banners_) {
-    if (banner->fetch.state == State::Loaded) bannerOverlays_.push_back({banner->rect, banner->label, {}});
+    if (banner->fetch.state != State::Loaded) continue;
+    AdvertMedia media;
+    if (const ServedAdvert* served = banner->fetch.served.get()) media = {served->uri(), served->type(), 0, false};
+    bannerOverlays_.push_back({banner->rect, banner->line.english, media, banner->line.key});
   }
   if (showing_) {
     fullOverlay_.kind = showing_->kind;
+    fullOverlay_.media = {};
+    if (const ServedAdvert* served = showing_->served.get()) {
+      fullOverlay_.media = {served->uri(), served->type(), static_cast<double>(showing_->playedNs) / 1e9, muted_};
+    }
     // Whole seconds left, rounded up, as a countdown shows them.
     fullOverlay_.secondsLeft = static_cast<int>((showing_->leftNs + 999'999'999) / 1'000'000'000);
     fullOverlay_.closable = showing_->leftNs == 0;

@@ -9,6 +9,10 @@
 // scene, with a countdown before it may be closed. Completions and closed
 // events are delivered from the frame tick, that is on the main thread
 // between frames, and only to handles that still exist.
+//
+// A unit with an ad tag takes its answers from an ad server instead
+// (serveFrom): the answer is the server's advert or no fill, the rest is
+// the same, and a served video counts down its own length on game time.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,8 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "house_ads/ad_server.h"
 #include "house_ads/advert_overlay.h"
 #include "platform/ad_sdk.h"
+#include "platform/result.h"
 
 namespace game {
 
@@ -45,6 +51,12 @@ class HouseAds final : public AdSdk {
   HouseAds(const HouseAds&) = delete;
   HouseAds& operator=(const HouseAds&) = delete;
 
+  // Units with an ad tag get their adverts from `server` (which outlives
+  // this network); the rest stay the house network's.
+  void serveFrom(AdServer* server) { server_ = server; }
+  // The game's sound is off: a served video plays muted.
+  void setMuted(bool muted) { muted_ = muted; }
+
   // Advances the network's clock and delivers what has fallen due.
   void tick(double seconds);
   // Game seconds until the next tick changes something: 0 while events are
@@ -65,6 +77,10 @@ class HouseAds final : public AdSdk {
   // Closes the full-screen advert, also before its countdown ends (the
   // player left it); false when none is showing.
   bool close();
+  // A tap on the full-screen advert outside its close control, or else on
+  // the newest banner from an ad server: an ad server's advert opens its
+  // click-through (the URL), a house advert has none.
+  Result<std::string> click();
 
   enum class State { None, Loading, Loaded, Failed, Showing };
   static std::string_view stateName(State state);
@@ -90,8 +106,16 @@ class HouseAds final : public AdSdk {
   // One advert on its way: loading until its answer falls due, then loaded
   // or failed; showing once shown.
   struct Fetch {
+    Fetch() = default;
+    Fetch(const Fetch&) = delete;
+    Fetch& operator=(const Fetch&) = delete;
+    ~Fetch();
     State state = State::None;
     Answer answer;
+    // An ad server's request on its way (its ticket, 0 for none), then its advert.
+    HouseAds* net = nullptr;
+    std::uint64_t ticket = 0;
+    std::unique_ptr<ServedAdvert> served;
     void start(Answer a) {
       state = State::Loading;
       answer = a;
@@ -99,6 +123,9 @@ class HouseAds final : public AdSdk {
     void tick(std::int64_t nowNs);
   };
   Answer answerFor(std::string_view unitId) const;
+  // Starts `fetch` for `unitId`: from the ad server when it serves `slot`,
+  // else from the house network.
+  void request(Fetch& fetch, AdServer::Slot slot, std::string_view unitId);
   // Puts `fetch`'s advert on the screen when it is ready and none is showing.
   void show(Fetch& fetch, FullScreenOverlay::Kind kind, double seconds, Inter* interstitial);
   // Brings what adverts() shows up to date; called wherever that can change.
@@ -117,9 +144,15 @@ class HouseAds final : public AdSdk {
   struct Showing {
     FullScreenOverlay::Kind kind;
     std::int64_t leftNs;
-    Inter* interstitial;  // null for the rewarded video
+    Inter* interstitial;                   // null for the rewarded video
+    std::unique_ptr<ServedAdvert> served;  // an ad server's video, or null
+    std::int64_t playedNs = 0;
   };
   std::optional<Showing> showing_;
+  AdServer* server_ = nullptr;
+  bool muted_ = false;
+  std::uint64_t nextTicket_ = 1;
+  std::map<std::uint64_t, Fetch*> awaited_;  // ad server requests by ticket
   std::vector<BannerOverlay> bannerOverlays_;
   FullScreenOverlay fullOverlay_;
 };

@@ -1,11 +1,14 @@
 #include "house_ads/settings_file.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/folder_scene_source.h"
 #include "house_ads/ad_unit_id.h"
 #include "platform/numbers.h"
 #include "platform/text_position.h"
+#include "platform/web_url.h"
 
 namespace game {
 
@@ -71,25 +74,66 @@ Result<HouseAdsConfig> houseAds(const json& doc, const std::string& file) {
   return config;
 }
 
-}  // namespace
+// The ad tags object; `prefix` is how its settings are named in messages
+// ("adTags." in settings.json, nothing in a file of its own).
+Result<AdTags> adTags(const json& block, const std::string& prefix, const std::string& file) {
+  if (!block.is_object()) return problem(file, "setting \"" + prefix + "\" must be a JSON object");
+  AdTags tags;
+  const std::pair<const char*, std::string*> units[] = {{"banner", &tags.banner},
+                                                        {"video", &tags.video},
+                                                        {"interstitial", &tags.interstitial}};
+  for (auto k = block.begin(); k != block.end(); ++k) {
+    const std::string& key = k.key();
+    const std::string name = prefix + key;
+    if (key == "timeoutSeconds") {
+      if (!k->is_number() || !(k->get<double>() > 0 && k->get<double>() <= 60)) {
+        return problem(file, "setting \"" + name + "\" must be a number of seconds above 0, at most 60");
+      }
+      tags.timeoutSeconds = k->get<double>();
+      continue;
+    }
+    auto unit = std::find_if(std::begin(units), std::end(units), [&](auto& u) { return key == u.first; });
+    if (unit == std::end(units)) {
+      return problem(file, "unknown setting \"" + name + "\" (known: banner, video, interstitial, timeoutSeconds)");
+    }
+    if (!k->is_string()) return problem(file, "setting \"" + name + "\" must be a text (an ad tag URL)");
+    std::string url = k->get<std::string>();
+    if (!isWebUrl(url)) {
+      std::string what = "setting \"" + name;
+      what += "\" \"" + url;
+      what += "\" is not an http or https URL";
+      return problem(file, what);
+    }
+    *unit->second = std::move(url);
+  }
+  return tags;
+}
 
-Result<SettingsFile> parseSettings(std::string_view text, const std::string& shown) {
+Result<json> parseJson(std::string_view text, const std::string& shown) {
   // The parser takes a NUL byte for the end of the text and would quietly
   // ignore whatever follows it.
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     return problem(shown, "not valid JSON (a NUL byte at " + textPosition(text, nul) + ")");
   }
-  json doc;
   try {
-    doc = json::parse(text);
+    return json::parse(text);
   } catch (const json::exception& e) {  // a syntax error, or a number beyond a double
     return problem(shown, "not valid JSON (" + std::string(e.what()) + ")");
   }
+}
+
+}  // namespace
+
+Result<SettingsFile> parseSettings(std::string_view text, const std::string& shown) {
+  Result<json> parsed = parseJson(text, shown);
+  if (!parsed) return fail(parsed.error());
+  const json& doc = *parsed;
   if (!doc.is_object()) return problem(shown, "must be a JSON object of settings");
   for (auto k = doc.begin(); k != doc.end(); ++k) {
     const std::string& key = k.key();
-    if (key != "bannerId" && key != "videoId" && key != "interstitialId" && key != "houseAds") {
-      return problem(shown, "unknown setting \"" + key + "\" (known: bannerId, videoId, interstitialId, houseAds)");
+    if (key != "bannerId" && key != "videoId" && key != "interstitialId" && key != "houseAds" && key != "adTags") {
+      return problem(shown,
+                     "unknown setting \"" + key + "\" (known: bannerId, videoId, interstitialId, houseAds, adTags)");
     }
   }
 
@@ -119,26 +163,40 @@ Result<SettingsFile> parseSettings(std::string_view text, const std::string& sho
   Result<HouseAdsConfig> config = houseAds(doc, shown);
   if (!config) return fail(config.error());
   out.houseAds = *config;
+  if (auto tags = doc.find("adTags"); tags != doc.end()) {
+    Result<AdTags> read = adTags(*tags, "adTags.", shown);
+    if (!read) return fail(read.error());
+    out.adTags = std::move(read).value();
+  }
   return out;
 }
 
 namespace {
 
-Result<SettingsFile> settingsFrom(const SceneFileText& read, const std::string& shown) {
+// The text of a small JSON file: the settings, or a run's ad tags. `noun`
+// names the file in messages; `missing` says what its absence means.
+Result<std::string> textOf(SceneFileText read, const std::string& shown, const std::string& noun,
+                           const std::string& missing) {
   switch (read.status) {
     case SceneFileText::Status::Ok:
       break;
     case SceneFileText::Status::Missing:
-      return problem(shown, "no settings file (it holds the ad unit ids)");
+      return problem(shown, "no " + noun + missing);
     case SceneFileText::Status::CannotSize:
-      return problem(shown, "cannot read the settings file (" + read.detail + ")");
+      return problem(shown, "cannot read the " + noun + " (" + read.detail + ")");
     case SceneFileText::Status::TooLarge:
-      return problem(shown, "the settings file is larger than 64 KiB");
+      return problem(shown, "the " + noun + " is larger than 64 KiB");
     case SceneFileText::Status::CannotOpen:
     case SceneFileText::Status::CannotRead:
-      return problem(shown, "cannot read the settings file");
+      return problem(shown, "cannot read the " + noun);
   }
-  return parseSettings(read.text, shown);
+  return std::move(read.text);
+}
+
+Result<SettingsFile> settingsFrom(SceneFileText read, const std::string& shown) {
+  Result<std::string> text = textOf(std::move(read), shown, "settings file", " (it holds the ad unit ids)");
+  if (!text) return fail(text.error());
+  return parseSettings(*text, shown);
 }
 
 }  // namespace
@@ -150,6 +208,16 @@ Result<SettingsFile> readSettingsFile(const std::filesystem::path& file) {
 Result<SettingsFile> readSettingsFile(const SceneSource& scenes) {
   constexpr std::string_view kFile = "settings.json";
   return settingsFrom(scenes.read(kFile, kMaxSettingsBytes), scenes.shown(kFile));
+}
+
+Result<AdTags> readAdTagsFile(const std::filesystem::path& file) {
+  const std::string shown = file.string();
+  Result<std::string> text = textOf(readFileText(file, kMaxSettingsBytes), shown, "ad tags file", "");
+  if (!text) return fail(text.error());
+  Result<json> parsed = parseJson(*text, shown);
+  if (!parsed) return fail(parsed.error());
+  if (!parsed->is_object()) return problem(shown, "must be a JSON object of ad tags");
+  return adTags(*parsed, "", shown);
 }
 
 }  // namespace game

@@ -12,9 +12,18 @@
 
 namespace game {
 
+// Ad tags of an ad server that speaks VAST, one per unit; a unit without
+// one keeps the house network.
+struct AdTags {
+  std::string banner, video, interstitial;
+  double timeoutSeconds = 5;  // for a tag and all its wrappers
+  bool any() const { return !banner.empty() || !video.empty() || !interstitial.empty(); }
+};
+
 struct SettingsFile {
   GameSettings game;
   HouseAdsConfig houseAds;
+  AdTags adTags;
 };
 
 // Reads and checks the file, or fails with one line naming the file, the
@@ -24,5 +33,7 @@ Result<SettingsFile> readSettingsFile(const std::filesystem::path& file);
 Result<SettingsFile> readSettingsFile(const SceneSource& scenes);
 // The same checks on a file's text; `shown` names the file in messages.
 Result<SettingsFile> parseSettings(std::string_view text, const std::string& shown);
+// A file of ad tags alone (--ad-tags): the object settings.json holds as "adTags".
+Result<AdTags> readAdTagsFile(const std::filesystem::path& file);
 
 }  // namespace game

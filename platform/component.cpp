@@ -1,5 +1,7 @@
 #include "platform/component.h"
 
+#include "platform/engine.h"
+
 namespace game {
 
 const HandlerEntry* Component::findHandler(std::string_view name) const {
@@ -8,5 +10,7 @@ const HandlerEntry* Component::findHandler(std::string_view name) const {
   }
   return nullptr;
 }
+
+const Texts& Component::texts() const { return engine_->texts(); }
 
 }  // namespace game

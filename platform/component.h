@@ -12,7 +12,9 @@ namespace game {
 class Engine;
 class GameObject;
 class SceneBinder;
+class Texts;
 class Component;
+struct Description;
 
 // One handler a component publishes by name. `arg` lets one function serve a
 // family of handlers (the pick handlers of a board, for example).
@@ -65,8 +67,13 @@ class Component {
     (void)handler;
     return std::nullopt;
   }
+  // Adds what this component knows a player who cannot see the canvas
+  // needs: names for its controls, its state, what it last announced.
+  virtual void describe(Description& out) const { (void)out; }
 
   Engine& engine() { return *engine_; }
+  // The texts in the player's language, for what even a const member says.
+  const Texts& texts() const;
   GameObject& object() { return *object_; }
   const GameObject& object() const { return *object_; }
 

@@ -13,6 +13,7 @@ class GameObject;
 struct GameSettings;
 class PreferenceStore;
 class RandomSource;
+class Texts;
 class Warnings;
 
 class Engine {
@@ -44,6 +45,11 @@ class Engine {
   virtual const GameSettings& settings() = 0;
   // Where a problem that does not stop play is reported.
   virtual Warnings& warnings() = 0;
+  // The shown texts in the player's language.
+  virtual const Texts& texts() = 0;
+  // Shows the texts in the language `code` ("en", "tr") from now on, the
+  // current scene's too; false for a language the game does not have.
+  virtual bool chooseLanguage(std::string_view code) = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The player's records: six keys, spelled as stored, each holding one kind of
-// value. No other key is used.
+// value, and the language choice beside them.
 #include <array>
 #include <string_view>
 
@@ -24,5 +24,10 @@ inline constexpr RecordKey kHardScore{"skore", RecordKind::Integer};
 inline constexpr RecordKey kSoHardScore{"skora", RecordKind::Integer};
 
 inline constexpr std::array<RecordKey, 6> kAll{kMuted, kTierRecord, kEasyScore, kMediumScore, kHardScore, kSoHardScore};
+
+// The language the player chose in the menu ("en", "tr"). Not one of the
+// game's six: the dotted prefix is one no record of the game uses, and the
+// store keeps it as it keeps any key it does not know.
+inline constexpr RecordKey kLanguage{"tapsum.language", RecordKind::Text};
 
 }  // namespace game::records

@@ -1,6 +1,8 @@
 #include "session/game_session.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "game/adverts/advert_components.h"
@@ -13,6 +15,11 @@
 #include "platform/record_keys.h"
 #include "session/default_services.h"
 #include "session/silent_audio.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/loadable_module.h"
+#include "session/vast_ad_server.h"
+#include "vast/curl_fetcher.h"
+#endif
 
 namespace game {
 
@@ -30,12 +37,19 @@ SettingsFile readSettings(const Options& options, const SceneSource& scenes, std
   }
   if (options.ads) settings.houseAds.fill = *parseAdFill(*options.ads);
   if (options.adLatency) settings.houseAds.latency = *options.adLatency;
+  if (options.adTags) {
+    if (Result<AdTags> tags = readAdTagsFile(*options.adTags)) {
+      settings.adTags = std::move(tags).value();
+    } else if (!problem) {
+      problem = tags.error();
+    }
+  }
   return settings;
 }
 
 // Where the scenes are read: the services' source, else the options'
-// folder, made here on first use. The settings and then the catalogue ask,
-// in the order the session's members are made.
+// folder, made here on first use. The settings, the texts and then the
+// catalogue ask, in the order the session's members are made.
 SceneSource& scenesOf(const Options& options, GameSession::Services& services) {
   if (!services.scenes) services.scenes = defaultSceneSource(options);
   return *services.scenes;
@@ -53,11 +67,63 @@ std::unique_ptr<RecordsStore> openRecords(const Options& options, Warnings& warn
   return std::make_unique<RecordsStore>(std::move(storage), records::kAll, warnings);
 }
 
+// The catalogues of shown texts; a broken one is kept as a problem for the
+// launch check to report, and the run has English meanwhile.
+TextCatalogue readTexts(const SceneSource& scenes, std::optional<std::string>& problem) {
+  Result<TextCatalogue> read = TextCatalogue::read(scenes);
+  if (read) return std::move(read).value();
+  problem = read.error();
+  return {};
+}
+
+// The language the player chose in the menu, else the one the locale or the
+// browser asks for.
+void chooseLanguage(TextCatalogue& texts, const RecordsStore& records, const Options& options, Warnings& warnings) {
+  if (std::optional<std::string> stored = records.describe(records::kLanguage.name)) {
+    if (texts.choose(*stored)) return;
+    warnings.warn("warning: the record " + std::string(records::kLanguage.name) + " holds \"" + *stored +
+                  "\", not a language the game has (en, tr); the locale's is used");
+  }
+  if (options.language) texts.choose(*options.language);
+}
+
 // Added to the seed for the view's stream, so it never equals the game's.
 constexpr std::uint64_t kPlacementStream = 0x9e3779b97f4a7c15ULL;
 
 std::unique_ptr<AudioSystem> deviceOrSilence(std::unique_ptr<AudioSystem> device) {
   return device ? std::move(device) : std::make_unique<SilentAudio>();
+}
+
+#ifndef __EMSCRIPTEN__
+// Said when the ad servers' client cannot be loaded; the reason follows.
+constexpr char kNoAdServersWarning[] = "warning: the units with an ad tag have no ad server: ";
+#endif
+
+// The ad server of the units with an ad tag, or null when none has one.
+std::unique_ptr<AdServer> adServerFor(const AdTags& tags, GameSession::Services& services,
+                                      std::unique_ptr<Fetcher>& ownFetcher, UrlOpener& kept, Warnings& warnings) {
+  if (!tags.any()) return nullptr;
+  UrlOpener& opener = services.urlOpener ? *services.urlOpener : kept;
+#ifdef __EMSCRIPTEN__
+  // The page's fetch comes with the page; without one there is no ad server.
+  (void)ownFetcher;
+  (void)opener;
+  (void)warnings;
+  return nullptr;
+#else
+  Fetcher* fetcher = services.fetcher;
+  if (!fetcher) {
+    // libcurl is loaded only now, for a run whose units have a tag.
+    auto make = loadModuleEntry(vast::kCurlModuleFile, vast::kCurlModuleEntry);
+    if (!make) {
+      warnings.warn(kNoAdServersWarning + make.error());
+      return nullptr;
+    }
+    ownFetcher.reset(reinterpret_cast<vast::MakeCurlFetcher>(*make)());
+    fetcher = ownFetcher.get();
+  }
+  return std::make_unique<VastAdServer>(tags, *fetcher, opener);
+#endif
 }
 
 }  // namespace
@@ -75,40 +141,61 @@ Result<std::unique_ptr<GameSession>> GameSession::start(const Options& options, 
   return session;
 }
 
+Result<std::unique_ptr<GameSession>> GameSession::startFirstSceneFirst(const Options& options, Warnings& warnings,
+                                                                       Services services) {
+  auto session = std::make_unique<GameSession>(options, warnings, std::move(services));
+  // A folder without scenes, the first scene or the settings (read
+  // already) at fault are named before anything shows, in the order the
+  // full check names them.
+  if (session->catalogue_.scenePaths().empty()) return session->noScenes();
+  if (Result<void> opened = session->openFirstScene(); !opened) return fail(opened.error());
+  if (session->settingsProblem_) return fail(*session->settingsProblem_);
+  return session;
+}
+
 GameSession::GameSession(const Options& options, Warnings& warnings, Services services)
     : options_(options),
       warnings_(warnings),
       settings_(services.settings ? std::move(*services.settings)
                                   : readSettings(options, scenesOf(options, services), settingsProblem_)),
       records_(openRecords(options, warnings, services)),
+      texts_(readTexts(scenesOf(options, services), textsProblem_)),
       seed_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       seeded_(seed_),
       random_(services.random ? *services.random : seeded_),
       placementRandom_(seed_, seed_ + kPlacementStream),
       audio_(deviceOrSilence(std::move(services.audioDevice))),
       catalogue_(takeScenes(options, services)),
+      adServer_(adServerFor(settings_.adTags, services, ownFetcher_, keptUrls_, warnings)),
       ownAdverts_(services.houseAds ? nullptr : std::make_unique<HouseAds>(settings_.houseAds)),
       adverts_(services.houseAds ? *services.houseAds : *ownAdverts_),
       engine_(catalogue_, registry_,
               Runtime::Services{*records_, random_, audio_, warnings_, services.ads ? services.ads : &adverts_,
-                                &settings_.game}),
-      canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler)) {
+                                &settings_.game, &texts_}),
+      canvas_(stage_, std::string(kBackHandler), std::string(kContinueHandler), hintHandlerNames(),
+              pickHandlerNames()) {
+  chooseLanguage(texts_, *records_, options_, warnings_);
   canvas_.setTradingGroups(candidateColumns());
+  adverts_.serveFrom(adServer_.get());
   registerGameComponents(registry_);
   if (services.registerMore) services.registerMore(registry_);
+  setAppearance({.reducedMotion = options.reducedMotion, .highContrast = options.highContrast});
 }
 
 GameSession::~GameSession() = default;
+
+Failure GameSession::noScenes() const { return fail("no scene files in " + catalogue_.source().where() + "/Scenes"); }
 
 Result<void> GameSession::check() {
   // Every scene is checked at launch, so a broken file is reported now with
   // its name rather than when a player reaches it.
   std::vector<std::string> paths = catalogue_.scenePaths();
-  if (paths.empty()) return fail("no scene files in " + catalogue_.source().where() + "/Scenes");
+  if (paths.empty()) return noScenes();
   for (const std::string& path : paths) {
     if (Result<void> checked = engine_.check(path); !checked) return checked;
   }
   if (settingsProblem_) return fail(*settingsProblem_);
+  if (textsProblem_) return fail(*textsProblem_);
   return {};
 }
 
@@ -128,6 +215,7 @@ void GameSession::dealIfNewScene() {
 
 void GameSession::step(double seconds) {
   if (!running()) return;
+  adverts_.setMuted(audio_.paused());
   adverts_.tick(seconds);  // the network's events, on the main thread between frames
   engine_.frame(seconds);
   saveIfChanged();
@@ -155,6 +243,26 @@ std::optional<double> GameSession::secondsUntilDue() const {
 
 GameSession::AdvertStatus GameSession::advertStatus() const {
   return {adverts_.bannerState(), adverts_.videoState(), adverts_.interstitialCount()};
+}
+
+Result<std::string> GameSession::clickAdvert() {
+  Result<std::string> opened = adverts_.click();
+  canvas_.invalidate();
+  return opened;
+}
+
+bool GameSession::awaitAdServer(double realSeconds) {
+  if (!adServer_) return true;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(realSeconds));
+  for (;;) {
+    adServer_->deliver();
+    if (!adServer_->waiting()) break;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  canvas_.invalidate();
+  return true;
 }
 
 bool GameSession::closeAdvert() {

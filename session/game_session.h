@@ -14,15 +14,20 @@
 
 #include "engine/runtime.h"
 #include "engine/scene_catalogue.h"
+#include "house_ads/ad_server.h"
 #include "house_ads/house_ads.h"
 #include "house_ads/settings_file.h"
 #include "platform/component_registry.h"
+#include "platform/fetcher.h"
 #include "platform/result.h"
+#include "platform/url_opener.h"
 #include "platform/warnings.h"
 #include "records/records_store.h"
 #include "session/counted_audio.h"
+#include "session/kept_urls.h"
 #include "session/options.h"
 #include "session/random_source.h"
+#include "text/text_catalogue.h"
 #include "view/canvas.h"
 
 namespace game {
@@ -44,6 +49,11 @@ struct SessionServices {
   AdSdk* ads = nullptr;
   // In place of settings.json (as read, the command line's say included).
   std::optional<SettingsFile> settings;
+  // How adverts reach the ad servers of the units with an ad tag; none:
+  // libcurl (made only when a unit has a tag; the page has its own).
+  Fetcher* fetcher = nullptr;
+  // Where a click-through opens; none: kept, unopened (see openedUrls()).
+  UrlOpener* urlOpener = nullptr;
   // Components registered beside the game's.
   std::function<void(ComponentRegistry&)> registerMore;
 };
@@ -55,6 +65,11 @@ class GameSession {
   // Reads the settings, opens the records, checks every scene file and
   // opens the first scene; a failure names the file and what is wrong.
   static Result<std::unique_ptr<GameSession>> start(const Options& options, Warnings& warnings, Services services = {});
+  // The same, but the first scene opens before the others are checked, so
+  // the first frame waits only for the scenes it shows. The caller runs
+  // check() after that frame and before the player can reach another scene.
+  static Result<std::unique_ptr<GameSession>> startFirstSceneFirst(const Options& options, Warnings& warnings,
+                                                                   Services services = {});
 
   // Builds the session without checking or opening anything.
   GameSession(const Options& options, Warnings& warnings, Services services = {});
@@ -106,6 +121,11 @@ class GameSession {
   CountedAudio::Count clipCount(std::string_view clip) const { return audio_.count(clip); }
   // Flashes hold still in place of fading (less motion on screen).
   void setSteadyFlashes(bool steady) { engine_.setSteadyFlashes(steady); }
+  // The player's display settings; reduced motion holds flashes steady too.
+  void setAppearance(const Canvas::Appearance& appearance) {
+    canvas_.setAppearance(appearance);
+    setSteadyFlashes(appearance.reducedMotion);
+  }
 
   struct AdvertStatus {
     HouseAds::State banner, video;
@@ -114,6 +134,14 @@ class GameSession {
   AdvertStatus advertStatus() const;
   // Closes the full-screen advert; false when none shows.
   bool closeAdvert();
+  // Taps the full-screen advert outside its close control (else an ad
+  // server's banner): the click-through opened, or why none was.
+  Result<std::string> clickAdvert();
+  // Waits up to `realSeconds` of real time for the ad server's answers on
+  // their way, handing over those that arrive; false if some are still out.
+  bool awaitAdServer(double realSeconds);
+  // The click-throughs opened, when the session opens them itself.
+  const std::vector<std::string>& openedUrls() const { return keptUrls_.urls; }
 
   // The parts themselves, for tests and benchmarks that work on them.
   Runtime& engine() { return engine_; }
@@ -129,6 +157,8 @@ class GameSession {
     AdvertView adverts() override { return session_.adverts_.adverts(); }
     bool tap(std::string_view path) override { return session_.tap(path) == Runtime::TapResult::Ok; }
     void closeAdvert() override { session_.closeAdvert(); }
+    const Texts& texts() override { return session_.engine_.texts(); }
+    void clickAdvert() override { (void)session_.clickAdvert(); }
 
    private:
     GameSession& session_;
@@ -136,12 +166,15 @@ class GameSession {
 
   // Deals the board's places once for each scene opened.
   void dealIfNewScene();
+  Failure noScenes() const;
 
   Options options_;
   Warnings& warnings_;
   std::optional<std::string> settingsProblem_;  // reported by check(), after the scenes
   SettingsFile settings_;
   std::unique_ptr<RecordsStore> records_;
+  std::optional<std::string> textsProblem_;  // reported by check(), after the settings
+  TextCatalogue texts_;
   std::uint64_t seed_;
   PcgRandom seeded_;
   RandomSource& random_;
@@ -152,6 +185,9 @@ class GameSession {
   CountedAudio audio_;
   SceneCatalogue catalogue_;
   ComponentRegistry registry_;
+  std::unique_ptr<Fetcher> ownFetcher_;
+  KeptUrls keptUrls_;
+  std::unique_ptr<AdServer> adServer_;  // only with an ad tag
   std::unique_ptr<HouseAds> ownAdverts_;
   HouseAds& adverts_;  // outlives the engine, whose scenes hold its handles
   Runtime engine_;

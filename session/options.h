@@ -20,6 +20,16 @@ struct Options {
   // time until a request answers; unset, settings.json decides.
   std::optional<std::string> ads;
   std::optional<double> adLatency;
+  // The language the locale or the browser asks for ("en", "tr"); a choice
+  // the player made in the menu wins. Unset: English.
+  std::optional<std::string> language;
+  // A file of ad tags (the object settings.json holds as "adTags") that
+  // replaces settings.json's for this run.
+  std::optional<std::string> adTags;
+  // The player's display settings: a played clip held still, and the
+  // black, white and yellow look.
+  bool reducedMotion = false;
+  bool highContrast = false;
 };
 
 }  // namespace game

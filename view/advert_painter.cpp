@@ -1,6 +1,9 @@
 #include "view/advert_painter.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "platform/text_keys.h"
 
 namespace game {
 
@@ -36,41 +39,83 @@ constexpr float kBannerRadius = 8;
 constexpr Rect kCorner{306, 14, 40, 40};  // the countdown, then the close control
 constexpr float kCornerRadius = 20;
 
-void paintBanner(const BannerOverlay& b, DrawList& out) {
+std::size_t characters(std::string_view utf8) {
+  std::size_t n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  return n;
+}
+
+// `text` with its "{n}" replaced by `n`, kept by the list; built on the
+// stack, as the countdown changes every second and frames allocate nothing.
+std::string_view withNumber(std::string_view text, int n, DrawList& out) {
+  const std::size_t at = text.find("{n}");
+  if (at == std::string_view::npos) return text;
+  char digits[16];
+  const int length = std::snprintf(digits, sizeof digits, "%d", n);
+  char line[160];
+  const std::string_view parts[] = {text.substr(0, at),
+                                    {digits, static_cast<std::size_t>(length)},
+                                    text.substr(at + 3)};
+  std::size_t used = 0;
+  for (std::string_view part : parts) {
+    const std::size_t take = std::min(part.size(), sizeof line - used);
+    std::copy_n(part.data(), take, line + used);
+    used += take;
+  }
+  return out.keep({line, used});
+}
+
+DrawCommand media(Rect r, const AdvertMedia& m) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Media;
+  c.rect = r;
+  c.media = m;
+  return c;
+}
+
+void paintBanner(const BannerOverlay& b, const Texts& texts, DrawList& out) {
   Rect r = b.rect;
   out.add(box({r.x, r.y + 2, r.w, r.h}, {0, 0, 0, 90}, kBannerRadius));
   DrawCommand face = box(r, kPaper, kBannerRadius);
   face.border = kGold;
   face.borderWidth = 2;
   out.add(face);
-  out.add(box({r.x + 8, r.y + 15, 28, 20}, kGold, 4));
-  out.add(text({r.x + 8, r.y + 15, 28, 20}, "AD", kInk, 11, true));
-  std::string_view label = b.label.empty() ? std::string_view("tapsum: more puzzles every day!") : b.label;
-  out.add(text({r.x + 44, r.y, r.w - 52, r.h}, label, kInk, 15, true, TextAlign::Left));
+  // The badge grows with a longer word than "AD", and the label moves over.
+  const std::string_view badge = texts.get(texts::kAdBadge);
+  const float badgeWidth = std::max(28.0f, 7.0f * static_cast<float>(characters(badge)) + 8);
+  out.add(box({r.x + 8, r.y + 15, badgeWidth, 20}, kGold, 4));
+  out.add(text({r.x + 8, r.y + 15, badgeWidth, 20}, badge, kInk, 11, true));
+  const float labelX = badgeWidth + 16;
+  out.add(text({r.x + labelX, r.y, r.w - labelX - 8, r.h}, bannerText(b, texts), kInk, 15, true, TextAlign::Left));
+  // An ad server's image covers the house face, which shows until it is decoded.
+  if (!b.media.empty()) out.add(media(r, b.media));
 }
 
-void paintFullScreen(const FullScreenOverlay& ad, DrawList& out) {
+void paintFullScreen(const FullScreenOverlay& ad, const Texts& texts, DrawList& out) {
   const bool rewarded = ad.kind == FullScreenOverlay::Kind::RewardedVideo;
   out.add(box(kScreen, {8, 13, 24, 245}, 0));
 
-  out.add(text({20, 70, 320, 30}, rewarded ? "Rewarded video" : "Advert", {159, 179, 209, 255}, 18, false));
-  // The "video": a framed screen with a play mark.
-  DrawCommand screen = box({30, 130, 300, 300}, {43, 63, 99, 255}, 20);
-  screen.border = kGold;
-  screen.borderWidth = 3;
-  out.add(screen);
-  out.add(box({130, 230, 100, 100}, kGold, 50));
-  out.add(text({130, 230, 100, 100}, "\u25b6", kInk, 46, true));
-  out.add(text({30, 450, 300, 40}, "tapsum house ads", kWhite, 24, true));
-
-  char line[64];
-  if (ad.closable) {
-    std::snprintf(line, sizeof line, "%s", rewarded ? "Reward earned!" : "Thanks for watching");
+  if (!ad.media.empty()) {
+    // An ad server's video fills the screen, under the countdown and close.
+    out.add(media(kScreen, ad.media));
   } else {
-    std::snprintf(line, sizeof line, rewarded ? "Reward in %d s" : "You can close it in %d s",
-                  ad.secondsLeft < 0 ? 0 : ad.secondsLeft);
+    out.add(text({20, 70, 320, 30}, texts.get(rewarded ? texts::kAdRewardedTitle : texts::kAdInterstitialTitle),
+                 {159, 179, 209, 255}, 18, false));
+    // The "video": a framed screen with a play mark.
+    DrawCommand screen = box({30, 130, 300, 300}, {43, 63, 99, 255}, 20);
+    screen.border = kGold;
+    screen.borderWidth = 3;
+    out.add(screen);
+    out.add(box({130, 230, 100, 100}, kGold, 50));
+    out.add(text({130, 230, 100, 100}, "\u25b6", kInk, 46, true));
+    out.add(text({30, 450, 300, 40}, texts.get(texts::kAdNetwork), kWhite, 24, true));
   }
-  out.add(text({30, 500, 300, 30}, out.keep(line), {123, 211, 137, 255}, 20, false));
+
+  const int secondsLeft = ad.secondsLeft < 0 ? 0 : ad.secondsLeft;
+  const std::string_view line = ad.closable ? texts.get(rewarded ? texts::kAdRewardEarned : texts::kAdThanks)
+                                            : withNumber(texts.get(rewarded ? texts::kAdRewardIn : texts::kAdCloseIn),
+                                                         secondsLeft, out);
+  out.add(text({30, 500, 300, 30}, line, {123, 211, 137, 255}, 20, false));
 
   const Rect corner = kCorner;
   if (ad.closable) {
@@ -82,22 +127,31 @@ void paintFullScreen(const FullScreenOverlay& ad, DrawList& out) {
     ring.border = {255, 255, 255, 120};
     ring.borderWidth = 2;
     out.add(ring);
-    std::snprintf(line, sizeof line, "%d", ad.secondsLeft < 0 ? 0 : ad.secondsLeft);
-    out.add(text(corner, out.keep(line), kWhite, 18, true));
+    out.add(text(corner, withNumber("{n}", secondsLeft, out), kWhite, 18, true));
   }
 }
 
 }  // namespace
 
-void paintAdvertOverlay(const AdvertView& view, DrawList& out) {
-  for (const BannerOverlay& b : view.banners) paintBanner(b, out);
-  if (view.fullScreen) paintFullScreen(*view.fullScreen, out);
+std::string_view bannerText(const BannerOverlay& banner, const Texts& texts) {
+  if (banner.label.empty()) return texts.get(texts::kAdBannerDefault);
+  return banner.labelKey.empty() ? banner.label : texts.get(banner.labelKey, banner.label);
+}
+
+void paintAdvertOverlay(const AdvertView& view, const Texts& texts, DrawList& out) {
+  for (const BannerOverlay& b : view.banners) paintBanner(b, texts, out);
+  if (view.fullScreen) paintFullScreen(*view.fullScreen, texts, out);
 }
 
 void mapAdvertOverlay(const AdvertView& view, HitMap& out) {
-  for (const BannerOverlay& b : view.banners) out.add(HitRegion::Action::Block, b.rect, kBannerRadius, "advert/banner");
+  for (const BannerOverlay& b : view.banners) {
+    out.add(b.media.empty() ? HitRegion::Action::Block : HitRegion::Action::ClickAdvert, b.rect, kBannerRadius,
+            "advert/banner");
+  }
   if (!view.fullScreen) return;
-  out.add(HitRegion::Action::Block, kScreen, 0, "advert/screen");
+  // A tap on an ad server's advert is a click on it; a house advert has none.
+  out.add(view.fullScreen->media.empty() ? HitRegion::Action::Block : HitRegion::Action::ClickAdvert, kScreen, 0,
+          "advert/screen");
   if (view.fullScreen->closable) out.add(HitRegion::Action::CloseAdvert, kCorner, kCornerRadius, kAdvertClosePath);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "house_ads/advert_overlay.h"
+#include "platform/texts.h"
 #include "view/draw_list.h"
 #include "view/hit_map.h"
 
@@ -14,9 +15,13 @@ namespace game {
 // The region path of the full-screen advert's close control.
 inline constexpr std::string_view kAdvertClosePath = "advert/close";
 
-void paintAdvertOverlay(const AdvertView& view, DrawList& out);
+// The line of text a banner shows, in the player's language.
+std::string_view bannerText(const BannerOverlay& banner, const Texts& texts);
+
+// Their texts come from `texts`, in the player's language.
+void paintAdvertOverlay(const AdvertView& view, const Texts& texts, DrawList& out);
 // Adds the adverts' regions over the scene's: they block what is under them,
-// and the close control closes.
+// an ad server's adverts take a tap as a click, and the close control closes.
 void mapAdvertOverlay(const AdvertView& view, HitMap& out);
 
 }  // namespace game

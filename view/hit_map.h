@@ -17,6 +17,7 @@ struct HitRegion {
   enum class Action : unsigned char {
     Control,      // taps the control at `path`
     CloseAdvert,  // closes the full-screen advert
+    ClickAdvert,  // an ad server's advert: opens its click-through
     Block,        // a panel or advert in front: the tap goes nowhere
   };
   // What a control means to the keyboard.
@@ -24,6 +25,8 @@ struct HitRegion {
     Plain,
     Back,    // leads back (Escape, a phone's Back)
     Onward,  // the way on that a panel offers: it takes the focus when it appears
+    Hint,    // asks for a hint (H jumps to it)
+    Pick,    // one of a board's choices: after Enter the focus moves on to the next one
   };
   Action action = Action::Block;
   Rect rect;

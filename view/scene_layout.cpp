@@ -98,7 +98,9 @@ ObjectPlace SceneLayout::place(const Scene& scene, std::size_t index, SceneObjec
   p.hovered = p.control && !p.pressed && object.path() == state.hovered;
 
   if (AnimatorPart* animator = object.animatorPart()) {
-    p.frame = animatorFrame(animator->position);
+    // Held still once it has played: the mark shows, without the pop and pulse.
+    p.frame = state.reducedMotion && animator->position > 0 ? AnimatorFrame{.scale = 1, .alpha = 1, .glow = 1}
+                                                            : animatorFrame(animator->position);
     p.animated = true;
     float cx = own.rect.x + own.rect.w / 2, cy = own.rect.y + own.rect.h / 2;
     own.tx += own.s * (1 - p.frame.scale) * cx;

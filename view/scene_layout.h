@@ -26,6 +26,8 @@ struct CanvasState {
   std::string_view hovered;              // path of the control under the mouse
   std::string_view focused;              // path of the control with the keyboard focus
   bool showFocus = false;                // the focus ring shows once the keyboard is used
+  bool reducedMotion = false;            // a played clip holds still at rest size
+  bool highContrast = false;             // black, white and yellow, with thicker edges
   const Placement* placement = nullptr;  // controls dealt to other places, if any
 };
 

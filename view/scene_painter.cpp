@@ -37,18 +37,44 @@ Color tinted(Color c, float shade, float alpha) {
   return {mix(c.r), mix(c.g), mix(c.b), channel(c.a * alpha)};
 }
 
+// The high-contrast look: black faces, white edges and words, yellow for
+// what takes a tap, edges thick enough to see at a glance.
+constexpr Color kContrastBack{0, 0, 0, 255};
+constexpr Color kContrastInk{255, 255, 255, 255};
+constexpr Color kContrastAccent{255, 221, 0, 255};
+constexpr float kContrastBorderWidth = 4;
+
+struct Palette {
+  std::optional<Color> fill, border;
+  Color text;
+  float borderWidth;
+  bool shadow;
+};
+
+Palette paletteFor(const SceneObject& object, const ObjectPlace& p, bool highContrast) {
+  const Look& look = object.def().look;
+  if (!highContrast) return {look.fill, look.border, look.textColor, kBorderWidth, p.control && look.fill};
+  Palette c{std::nullopt, std::nullopt, p.control ? kContrastAccent : kContrastInk, kContrastBorderWidth, false};
+  if (!look.fill && !look.border) return c;
+  const bool background = p.drawn.w >= kCanvasWidth && p.drawn.h >= kCanvasHeight;
+  c.fill = object.imagePart() ? kContrastInk : kContrastBack;
+  if (!background) c.border = p.control ? kContrastAccent : kContrastInk;
+  return c;
+}
+
 Rect grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
-void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out) {
+void paintObject(const SceneObject& object, const ObjectPlace& p, bool highContrast, DrawList& out) {
   if (!p.hasRect) return;
   const Look& look = object.def().look;
+  const Palette colors = paletteFor(object, p, highContrast);
   const Rect& r = p.drawn;
   const std::optional<Wait> wait = p.control ? object.waiting() : std::nullopt;
   const float alpha = p.alpha;
   const float shade = wait ? kWaitingShade : p.shade;
   const float lit = std::clamp(object.highlight(), 0.0f, 1.0f);
   if (p.animated && p.frame.glow > 0) {
-    Color halo = look.fill ? *look.fill : look.textColor;
+    Color halo = highContrast ? kContrastAccent : look.fill ? *look.fill : look.textColor;
     // A round halo behind the middle of the object, so it never spills
     // onto a neighbour that its rectangle overlaps.
     float side = std::min(r.w, r.h);
@@ -59,30 +85,30 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
     glow.fill = tinted(halo, -0.2f, 0.28f * p.frame.glow * alpha);
     out.add(glow);
   }
-  if (look.fill || look.border) {
+  if (colors.fill || colors.border) {
     float amount = object.imagePart() ? std::clamp(object.imagePart()->fill(), 0.0f, 1.0f) : 1.0f;
-    if (p.control && look.fill) {
+    if (colors.shadow) {
       DrawCommand shadow;
       shadow.rect = r;
       shadow.rect.y += p.pressed ? kShadowDrop - kPressSink : kShadowDrop;
       shadow.radius = look.radius * p.scale;
-      shadow.fill = tinted(*look.fill, 0.45f, alpha);
+      shadow.fill = tinted(*colors.fill, 0.45f, alpha);
       out.add(shadow);
     }
-    if (look.fill && amount > 0) {
+    if (colors.fill && amount > 0) {
       DrawCommand face;
       face.rect = r;
       face.rect.w *= amount;
       face.radius = look.radius * p.scale;
-      face.fill = tinted(*look.fill, shade - kHighlightLighten * lit, alpha);
+      face.fill = tinted(*colors.fill, shade - kHighlightLighten * lit, alpha);
       out.add(face);
     }
-    if (look.border) {
+    if (colors.border) {
       DrawCommand edge;
       edge.rect = r;
       edge.radius = look.radius * p.scale;
-      edge.border = tinted(*look.border, shade, alpha);
-      edge.borderWidth = kBorderWidth * p.scale;
+      edge.border = tinted(*colors.border, shade, alpha);
+      edge.borderWidth = colors.borderWidth * p.scale;
       out.add(edge);
     }
   }
@@ -104,7 +130,7 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
     t.kind = DrawCommand::Kind::Text;
     t.rect = r;
     t.text = shownText;
-    t.color = tinted(look.textColor, 0, alpha * (placeholder ? kPlaceholderAlpha : 1));
+    t.color = tinted(colors.text, 0, alpha * (placeholder ? kPlaceholderAlpha : 1));
     t.size = look.textSize * p.scale;
     t.align = look.align;
     t.bold = look.bold;
@@ -115,14 +141,16 @@ void paintObject(const SceneObject& object, const ObjectPlace& p, DrawList& out)
 }  // namespace
 
 void ScenePainter::paint(const Scene& scene, const CanvasState& state, DrawList& out) {
-  layout_.walk(scene, state, [&out](const SceneObject& object, const ObjectPlace& p) { paintObject(object, p, out); });
+  layout_.walk(scene, state, [&out, &state](const SceneObject& object, const ObjectPlace& p) {
+    paintObject(object, p, state.highContrast, out);
+  });
 }
 
-void paintFocusRing(const HitRegion& focused, DrawList& out) {
+void paintFocusRing(const HitRegion& focused, bool highContrast, DrawList& out) {
   DrawCommand ring;
   ring.rect = grown(focused.rect, 4);
   ring.radius = focused.radius + 4;
-  ring.border = kFocusColor;
+  ring.border = highContrast ? kContrastInk : kFocusColor;
   ring.borderWidth = 3;
   out.add(ring);
 }

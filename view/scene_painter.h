@@ -24,7 +24,8 @@ class ScenePainter {
   SceneLayout layout_;
 };
 
-// Draws the keyboard focus ring around `focused`, the focused control's region.
-void paintFocusRing(const HitRegion& focused, DrawList& out);
+// Draws the keyboard focus ring around `focused`, the focused control's
+// region; white in the high-contrast look, whose controls are edged yellow.
+void paintFocusRing(const HitRegion& focused, bool highContrast, DrawList& out);
 
 }  // namespace game

@@ -18,6 +18,15 @@ void addAdsCommands(Console& console, GameSession& session) {
   console.add("ad-close", [&session](std::string_view) {
     return session.closeAdvert() ? Console::ok() : Console::error("no advert is showing");
   });
+  console.add("ad-click", [&session](std::string_view) {
+    Result<std::string> opened = session.clickAdvert();
+    return opened ? Console::ok("opened " + *opened) : Console::error(opened.error());
+  });
+  console.add("ad-wait", [&session](std::string_view) {
+    constexpr double kLongestWait = 10;
+    return session.awaitAdServer(kLongestWait) ? Console::ok()
+                                               : Console::error("the ad server did not answer within 10 s");
+  });
 }
 
 }  // namespace game

@@ -74,7 +74,8 @@ void addWindowCommands(Console& console, GameSession& session, SdlFrontend& fron
                                                                {"left", K::Left},      {"right", K::Right},
                                                                {"up", K::Up},          {"down", K::Down},
                                                                {"enter", K::Activate}, {"space", K::Activate},
-                                                               {"escape", K::Back}};
+                                                               {"escape", K::Back},    {"h", K::Hint},
+                                                               {"c", K::Onward}};
     for (const auto& [known, key] : kKeys) {
       if (name == known) {
         canvas.key(key);

@@ -11,6 +11,24 @@ constexpr SDL_Color kBars{9, 14, 26, 255};
 
 SDL_Color sdl(Color c) { return {c.r, c.g, c.b, c.a}; }
 
+// Whether the list's first box, a plain opaque rectangle on whole pixels,
+// covers every pixel of the output: then nothing needs clearing first.
+bool coversOutput(const DrawList& list, const Letterbox& box, const SDL_Rect& canvas, int width, int height) {
+  if (list.commands().empty() || canvas.x > 0 || canvas.y > 0 || canvas.x + canvas.w < width ||
+      canvas.y + canvas.h < height) {
+    return false;
+  }
+  const DrawCommand& c = list.commands().front();
+  if (c.kind != DrawCommand::Kind::Box || c.fill.a != 255 || c.radius != 0 || (c.border.a && c.borderWidth > 0)) {
+    return false;
+  }
+  const float x0 = box.x + c.rect.x * box.scale, y0 = box.y + c.rect.y * box.scale;
+  const float x1 = x0 + c.rect.w * box.scale, y1 = y0 + c.rect.h * box.scale;
+  auto whole = [](float v) { return v == std::floor(v); };
+  return whole(x0) && whole(y0) && whole(x1) && whole(y1) && x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(width) &&
+         y1 >= static_cast<float>(height);
+}
+
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
@@ -25,10 +43,14 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderClear(renderer_);
   SDL_Rect canvas{static_cast<int>(std::lround(box_.x)), static_cast<int>(std::lround(box_.y)),
                   static_cast<int>(std::lround(kCanvasWidth * box_.scale)),
                   static_cast<int>(std::lround(kCanvasHeight * box_.scale))};
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  // A level's background paints it all anyway: a clear first would cost as
+  // much again.
+  if (!coversOutput(list, box_, canvas, width, height)) SDL_RenderClear(renderer_);
   SDL_RenderSetClipRect(renderer_, &canvas);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
@@ -45,10 +67,10 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
       media_.draw(c.media, r);
       continue;
     }
-    if (c.fill.a) shapes_.fill(r, c.radius * s, sdl(c.fill));
-    if (c.border.a && c.borderWidth > 0) shapes_.outline(r, c.radius * s, c.borderWidth * s, sdl(c.border));
+    shapes_.box(r, c.radius * s, sdl(c.fill), sdl(c.border), c.borderWidth * s);
   }
   shapes_.flush();
+  shapes_.endFrame();
   texts_.endFrame();
   media_.endFrame();
 }

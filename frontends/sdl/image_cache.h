@@ -15,27 +15,20 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/sdl/media_decoders.h"
+
 namespace game {
 
-class ImageCache {
+class ImageCache final : public ImageSource {
  public:
-  struct Image {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-  };
-
   ImageCache(SDL_Renderer* renderer, bool waitForLoads);
-  ~ImageCache();
+  ~ImageCache() override;
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
 
-  // The image at `uri`, its load started the first time it is asked for.
-  // Null while it loads and when it cannot be shown.
-  const Image* get(const std::string& uri);
-  // Images that arrived since the last call (the picture changes), and
-  // those that turned out not to show, as (uri, why), each told once.
-  bool takeArrived();
-  std::vector<std::pair<std::string, std::string>> takeFailures();
+  const Image* get(const std::string& uri) override;
+  bool takeArrived() override;
+  std::vector<std::pair<std::string, std::string>> takeFailures() override;
 
  private:
   struct Entry {

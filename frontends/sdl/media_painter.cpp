@@ -5,11 +5,18 @@
 #include "frontends/sdl/media_uri.h"
 #include "frontends/sdl/sample_queue.h"
 #include "frontends/sdl/sdl_audio.h"
+#include "platform/warnings.h"
 
 namespace game {
 
-MediaPainter::MediaPainter(SDL_Renderer* renderer)
-    : renderer_(renderer), images_(std::make_unique<ImageCache>(renderer, false)) {}
+namespace {
+
+// Said once when no creative can show; the reason follows.
+constexpr char kNoDecodersWarning[] = "warning: the ad servers' creatives cannot show: ";
+
+}  // namespace
+
+MediaPainter::MediaPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 MediaPainter::~MediaPainter() {
   dropVideo();
@@ -20,7 +27,20 @@ void MediaPainter::setExact(bool exact) {
   if (exact == exact_) return;
   exact_ = exact;
   dropVideo();
-  images_ = std::make_unique<ImageCache>(renderer_, exact);
+  images_.reset();  // made again, as exact, with the next image
+}
+
+MediaDecoders* MediaPainter::decoders(const std::string& uri) {
+  if (!decoders_ && !noDecoders_) {
+    if (auto loaded = mediaDecoders()) {
+      decoders_ = *loaded;
+    } else {
+      noDecoders_ = loaded.error();
+      if (warnings_) warnings_->warn(kNoDecodersWarning + *noDecoders_);
+    }
+  }
+  if (!decoders_ && told_.insert(uri).second && failed_) failed_(uri, *noDecoders_);
+  return decoders_;
 }
 
 void MediaPainter::draw(const AdvertMedia& media, const SDL_FRect& rect) {
@@ -29,7 +49,13 @@ void MediaPainter::draw(const AdvertMedia& media, const SDL_FRect& rect) {
     drawVideo(media, rect);
     return;
   }
-  if (const ImageCache::Image* image = images_->get(std::string(media.uri))) {
+  const std::string uri(media.uri);
+  if (!images_) {
+    MediaDecoders* made = decoders(uri);
+    if (!made) return;
+    images_ = made->images(renderer_, exact_);
+  }
+  if (const ImageSource::Image* image = images_->get(uri)) {
     drawTexture(image->texture, image->width, image->height, rect);
   }
 }
@@ -39,10 +65,11 @@ void MediaPainter::drawVideo(const AdvertMedia& media, const SDL_FRect& rect) {
   if (!video_ || video_->uri() != media.uri) {
     // One video at a time: another creative replaces the one playing.
     dropVideo();
+    MediaDecoders* made = decoders(std::string(media.uri));
+    if (!made) return;
     videoSound_ = sound_ ? sound_->videoSound() : nullptr;
-    video_ = std::make_unique<VideoPlayer>(std::string(media.uri),
-                                           exact_ ? VideoPlayer::Timing::Exact : VideoPlayer::Timing::Streaming,
-                                           videoSound_, sound_ ? sound_->sampleRate() : 0);
+    video_ = made->video(std::string(media.uri), exact_ ? VideoSource::Timing::Exact : VideoSource::Timing::Streaming,
+                         videoSound_, sound_ ? sound_->sampleRate() : 0);
   }
   video_->setMuted(media.muted);
   if (videoFailed_) return;
@@ -82,6 +109,7 @@ void MediaPainter::drawTexture(SDL_Texture* texture, int width, int height, cons
 void MediaPainter::endFrame() {
   if (!videoDrawn_) dropVideo();  // the advert has ended
   videoDrawn_ = false;
+  if (!images_) return;
   for (const auto& [uri, why] : images_->takeFailures()) {
     if (told_.insert(uri).second && failed_) failed_(uri, why);
   }
@@ -95,6 +123,6 @@ void MediaPainter::dropVideo() {
   uploadedSeconds_ = -1;
 }
 
-bool MediaPainter::changed() { return images_->takeArrived(); }
+bool MediaPainter::changed() { return images_ && images_->takeArrived(); }
 
 }  // namespace game

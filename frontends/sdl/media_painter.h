@@ -7,16 +7,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
-#include "frontends/sdl/image_cache.h"
-#include "frontends/sdl/video_player.h"
+#include "frontends/sdl/media_decoders.h"
 #include "house_ads/advert_overlay.h"
 
 namespace game {
 
 class SdlAudio;
+class Warnings;
 
 class MediaPainter {
  public:
@@ -34,6 +35,8 @@ class MediaPainter {
   // Where a video's sound plays; without it videos play silently.
   void setSound(SdlAudio* sound) { sound_ = sound; }
   void onFailed(Failed failed) { failed_ = std::move(failed); }
+  // Where it says, once, that no creative can show (the decoders did not load).
+  void setWarnings(Warnings* warnings) { warnings_ = warnings; }
 
   // Draws `media` into `rect` (output pixels).
   void draw(const AdvertMedia& media, const SDL_FRect& rect);
@@ -47,14 +50,20 @@ class MediaPainter {
   void drawVideo(const AdvertMedia& media, const SDL_FRect& rect);
   void drawTexture(SDL_Texture* texture, int width, int height, const SDL_FRect& rect);
   void dropVideo();
+  // The decoders, loaded for the first creative drawn. Null when they
+  // cannot be: `uri` then fails as a creative that does not decode.
+  MediaDecoders* decoders(const std::string& uri);
 
   SDL_Renderer* renderer_;
   bool exact_ = false;
   SdlAudio* sound_ = nullptr;
   Failed failed_;
-  std::set<std::string> told_;  // images whose failure was reported
-  std::unique_ptr<ImageCache> images_;
-  std::unique_ptr<VideoPlayer> video_;
+  Warnings* warnings_ = nullptr;
+  MediaDecoders* decoders_ = nullptr;
+  std::optional<std::string> noDecoders_;  // why the decoders did not load
+  std::set<std::string> told_;             // creatives whose failure was reported once for all
+  std::unique_ptr<ImageSource> images_;    // made with the first image
+  std::unique_ptr<VideoSource> video_;
   SampleQueue* videoSound_ = nullptr;
   bool videoDrawn_ = false;   // in this frame
   bool videoFailed_ = false;  // reported; the player stays, so it is not tried again each frame

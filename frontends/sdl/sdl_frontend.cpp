@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "frontends/sdl/app_icon.h"
 #include "frontends/sdl/png_file.h"
@@ -109,7 +108,7 @@ Result<void> SdlFrontend::create(int width, int height) {
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
   } else {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kOffscreenFormat);
     if (!surface_) return fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   }
@@ -117,6 +116,7 @@ Result<void> SdlFrontend::create(int width, int height) {
   renderer_ = std::make_unique<DrawListRenderer>(sdlRenderer_);
   renderer_->media().setExact(mode_ == Mode::Offscreen);
   renderer_->media().setSound(sound_);
+  renderer_->media().setWarnings(&session_.engine().warnings());
   return {};
 }
 
@@ -224,6 +224,13 @@ void SdlFrontend::handle(const SDL_Event& e) {
         case SDLK_AC_BACK:
           if (!e.key.repeat) session_.canvas().key(K::Back);
           break;
+        case SDLK_h:
+        case SDLK_c:
+          // Ctrl+C and the like are not the game's.
+          if (!e.key.repeat && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+            session_.canvas().key(e.key.keysym.sym == SDLK_h ? K::Hint : K::Onward);
+          }
+          break;
         default:
           break;
       }
@@ -328,11 +335,8 @@ Result<void> SdlFrontend::screenshot(const std::filesystem::path& file) {
   pixels_.assign(static_cast<std::size_t>(w) * h * 4, 0);
   if (surface_) {
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    for (int y = 0; y < h; ++y) {
-      std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * w * 4,
-                  static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::size_t>(y) * surface_->pitch,
-                  static_cast<std::size_t>(w) * 4);
-    }
+    SDL_ConvertPixels(w, h, surface_->format->format, surface_->pixels, surface_->pitch, SDL_PIXELFORMAT_ABGR8888,
+                      pixels_.data(), w * 4);
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   } else if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels_.data(), w * 4) != 0) {
     return fail(std::string("cannot read the picture back: ") + SDL_GetError());

@@ -24,6 +24,9 @@ class SdlAudio;
 class SdlFrontend {
  public:
   enum class Mode { Window, Offscreen };
+  // The offscreen surface's pixels: a window's own layout (XRGB8888, with
+  // alpha), which SDL blends translucent fills into fastest.
+  static constexpr Uint32 kOffscreenFormat = SDL_PIXELFORMAT_ARGB8888;
 
   // Starts SDL's video for a window. Fails when there is no display (no
   // DISPLAY or WAYLAND_DISPLAY and no SDL_VIDEODRIVER chosen, or SDL cannot

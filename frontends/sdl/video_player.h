@@ -15,34 +15,33 @@
 #include <thread>
 #include <vector>
 
+#include "frontends/sdl/media_decoders.h"
 #include "frontends/sdl/video_decoder.h"
 
 namespace game {
 
 class SampleQueue;
 
-class VideoPlayer {
+class VideoPlayer final : public VideoSource {
  public:
-  enum class Timing { Streaming, Exact };
-
   // Starts playing `uri`. Its sound goes to `sound` at `sampleRate` (none
   // when `sound` is null); both must outlive the player.
   VideoPlayer(std::string uri, Timing timing, SampleQueue* sound, int sampleRate);
-  ~VideoPlayer();
+  ~VideoPlayer() override;
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
 
-  const std::string& uri() const { return uri_; }
+  const std::string& uri() const override { return uri_; }
   // While muted its sound is decoded and dropped.
-  void setMuted(bool muted);
+  void setMuted(bool muted) override;
 
   // The picture to show `seconds` into the video: the last one whose time
   // is at most that (the last of all once it has ended). Null before the
   // first is decoded, and when the video cannot play.
-  const VideoFrame* frameAt(double seconds);
+  const VideoFrame* frameAt(double seconds) override;
   // Why the video cannot play (it cannot be opened, or has no picture that
   // decodes); nullopt while it plays or may yet.
-  std::optional<std::string> failure() const;
+  std::optional<std::string> failure() const override;
 
  private:
   static constexpr std::size_t kQueued = 3;  // frames decoded ahead

@@ -2,10 +2,18 @@
 
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/spoken_texts.h"
+
 // The page copies the frame out of wasm memory, so it may repaint it later.
 EM_JS(void, tapsum_page_paint, (const float* ops, int count, const char* text, int textLen), {
   if (!window.tapsumPage) return;
   window.tapsumPage.paint(HEAPF32.slice(ops >> 2, (ops >> 2) + count), HEAPU8.slice(text, text + textLen));
+});
+
+EM_JS(void, tapsum_page_mirror, (const char* json), {
+  if (window.tapsumPage && window.tapsumPage.mirror) window.tapsumPage.mirror(UTF8ToString(json));
 });
 
 namespace game {
@@ -69,11 +77,15 @@ bool PageFrame::draw() {
     op += kStride;
   }
   if (testMedia_) pack(testMedia_->command, op);
-  if (painted_ && ops_ == paintedOps_ && text_ == paintedText_) return false;
+  if (painted_ && ops_ == paintedOps_ && text_ == paintedText_) {
+    mirror();  // the same picture may still say something new (a pick repeated)
+    return false;
+  }
   tapsum_page_paint(ops_.data(), static_cast<int>(ops_.size()), text_.data(), static_cast<int>(text_.size()));
   ops_.swap(paintedOps_);
   text_.swap(paintedText_);
   painted_ = true;
+  mirror();
   return true;
 }
 
@@ -87,6 +99,46 @@ void PageFrame::setTestMedia(std::string uri, std::string type, Rect rect, bool 
   c.kind = DrawCommand::Kind::Media;
   c.rect = rect;
   c.media = {testMedia_->uri, testMedia_->type, 0, muted};
+}
+
+void PageFrame::mirror() {
+  canvas_.describe(described_);
+  const Description& scene = described_.scene;
+  nlohmann::json texts = nlohmann::json::array();
+  for (const Description::Text& t : scene.texts) texts.push_back(phrase(spoken::kLabelled, {t.label, t.value}));
+  nlohmann::json controls = nlohmann::json::array();
+  for (const AccessibleControl& c : described_.controls) {
+    controls.push_back({{"path", c.path},
+                        {"name", c.name},
+                        {"rect", {c.rect.x, c.rect.y, c.rect.w, c.rect.h}},
+                        {"waiting", c.waiting},
+                        {"advert", c.advert}});
+  }
+  nlohmann::json frame = {{"heading", scene.heading},
+                          {"texts", texts},
+                          {"controls", controls},
+                          {"said", scene.said},
+                          {"saidCount", scene.saidCount},
+                          {"banners", described_.banners},
+                          {"advertLabel", canvas_.texts().get(spoken::kAdvert)},
+                          {"advert", described_.advert},
+                          {"advertPhase", static_cast<int>(described_.advertPhase)},
+                          {"focused", described_.focused},
+                          {"focusShown", described_.focusShown}};
+  mirrored_ = frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (mirrored_ == lastMirrored_) return;
+  lastMirrored_.swap(mirrored_);
+  tapsum_page_mirror(lastMirrored_.c_str());
+}
+
+void PageFrame::activate(std::string_view path) {
+  canvas_.activate(path);
+  draw();
+}
+
+void PageFrame::focus(std::string_view path) {
+  canvas_.focus(path);
+  draw();
 }
 
 void PageFrame::pointer(Pointer kind, float x, float y) {
@@ -110,7 +162,8 @@ void PageFrame::pointer(Pointer kind, float x, float y) {
 void PageFrame::key(Key key) {
   static constexpr Canvas::Key kKeys[] = {Canvas::Key::Up,       Canvas::Key::Down, Canvas::Key::Left,
                                           Canvas::Key::Right,    Canvas::Key::Next, Canvas::Key::Previous,
-                                          Canvas::Key::Activate, Canvas::Key::Back};
+                                          Canvas::Key::Activate, Canvas::Key::Back, Canvas::Key::Hint,
+                                          Canvas::Key::Onward};
   int index = static_cast<int>(key) - 1;
   if (index < 0 || index >= static_cast<int>(std::size(kKeys))) return;
   canvas_.key(kKeys[index]);

@@ -1,10 +1,12 @@
 #pragma once
 // One drawn frame of the page: the session's canvas (draw list, taps,
-// focus) packed into a flat buffer the page's canvas code paints, and the
-// page's pointer and keys handed to it.
+// focus) packed into a flat buffer the page's canvas code paints, the same
+// frame described for the page's screen reader layer (site/access.js), and
+// the page's pointer, keys and layer's controls handed to it.
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,8 +24,22 @@ class PageFrame {
   // Codes shared with frontends/web/site/page.js.
   enum class Pointer { Down = 0, Move = 1, Up = 2, Leave = 3 };
   void pointer(Pointer kind, float x, float y);
-  enum class Key { Up = 1, Down = 2, Left = 3, Right = 4, Next = 5, Previous = 6, Use = 7, Back = 8 };
+  enum class Key {
+    Up = 1,
+    Down = 2,
+    Left = 3,
+    Right = 4,
+    Next = 5,
+    Previous = 6,
+    Use = 7,
+    Back = 8,
+    Hint = 9,
+    Onward = 10
+  };
   void key(Key key);
+  // The layer's control at `path` was used, or took the focus.
+  void activate(std::string_view path);
+  void focus(std::string_view path);
 
   // Told for each creative the page's <video> or <img> cannot show: its URI
   // and why (from frontends/web/site/advert_media.js).
@@ -39,6 +55,8 @@ class PageFrame {
 
  private:
   void pack(const DrawCommand& c, float* op);
+  // Hands the page the described frame when it differs from the last one.
+  void mirror();
 
   Canvas& canvas_;
   MediaFailed mediaFailed_;
@@ -52,6 +70,8 @@ class PageFrame {
   std::vector<float> paintedOps_;  // the last picture painted
   std::string paintedText_;
   bool painted_ = false;
+  AccessibleFrame described_;
+  std::string mirrored_, lastMirrored_;
 };
 
 }  // namespace game

@@ -17,11 +17,18 @@
 #include "frontends/web/page_fetcher.h"
 #include "frontends/web/page_frame.h"
 #include "frontends/web/web_audio.h"
+#include "platform/text_keys.h"
 #include "records/browser_texts.h"
 #include "records/local_storage.h"
 #include "session/game_session.h"
+#include "text/text_catalogue.h"
 
 EM_JS(void, tapsum_page_warn, (const char* text), { console.warn(UTF8ToString(text)); });
+// The browser's languages, best first and comma-separated ("tr-TR,en-US").
+EM_JS(void, tapsum_browser_languages, (char* out, int size), {
+  var tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+  stringToUTF8(tags.join(','), out, size);
+});
 EM_JS(void, tapsum_page_quit, (), {
   if (window.tapsumPage) window.tapsumPage.quit();
 });
@@ -213,6 +220,19 @@ EMSCRIPTEN_KEEPALIVE int tapsum_key(int key) {
   return 1;
 }
 
+// The shown text under `key` (one of platform/text_keys.h) in the player's
+// language, or "" for a key the code does not name.
+EMSCRIPTEN_KEEPALIVE const char* tapsum_text(const char* key) {
+  using game::page;
+  for (const game::TextKey& text : game::texts::kAll) {
+    if (text.key != key) continue;
+    if (!page || !page->session) return text.english.data();  // a literal, ending in NUL
+    page->answer = page->session->engine().texts().get(text);
+    return page->answer.c_str();
+  }
+  return "";
+}
+
 // The page's <video> or <img> could not show a creative.
 EMSCRIPTEN_KEEPALIVE void tapsum_media_failed(const char* uri, const char* why) {
   using game::page;
@@ -240,6 +260,28 @@ EMSCRIPTEN_KEEPALIVE void tapsum_test_fetch(int id, const char* url, int maxByte
       tapsum_page_answered(id, 0, "", answer.error().c_str());
     }
   });
+}
+
+// The page's screen reader layer used its control at `path`, or moved the
+// focus to it: the same tap, and the same focus ring, as the canvas's.
+EMSCRIPTEN_KEEPALIVE void tapsum_activate(const char* path) {
+  using game::page;
+  if (!page || !page->frame || page->stopped) return;
+  page->frame->activate(path);
+}
+
+EMSCRIPTEN_KEEPALIVE void tapsum_focus(const char* path) {
+  using game::page;
+  if (!page || !page->frame || page->stopped) return;
+  page->frame->focus(path);
+}
+
+// The player's display settings, as the page's media queries read them.
+EMSCRIPTEN_KEEPALIVE void tapsum_appearance(int reducedMotion, int highContrast) {
+  using game::page;
+  if (!page || !page->session) return;
+  page->session->setAppearance({.reducedMotion = reducedMotion != 0, .highContrast = highContrast != 0});
+  if (page->frame && !page->stopped) page->frame->draw();
 }
 
 // The current scene, the text of every shown text element, where the
@@ -283,6 +325,10 @@ int main(int argc, char** argv) {
   using namespace game;
   page = new Page();
   Options options;
+  // The texts follow the browser's languages until the player chooses in the menu.
+  char languages[256] = {};
+  tapsum_browser_languages(languages, sizeof languages);
+  options.language = std::string(languageOfBrowser(languages));
   // The icon maker (frontends/web/site/icon.html) has the game draw its icon scene.
   bool icon = argc > 1 && std::string_view(argv[1]) == "--icon";
   if (icon) options.scene = std::string(kIconScene);

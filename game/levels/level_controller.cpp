@@ -1,5 +1,6 @@
 #include "game/levels/level_controller.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,12 +8,15 @@
 #include "game/levels/continue_control.h"
 #include "platform/audio.h"
 #include "platform/component_registry.h"
+#include "platform/description.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/record_keys.h"
 #include "platform/scene_binder.h"
+#include "platform/spoken_texts.h"
+#include "platform/text_keys.h"
 #include "platform/warnings.h"
 
 namespace game {
@@ -36,12 +40,9 @@ constexpr std::string_view kVideoObject = "VideoReklam";
 constexpr std::string_view kVideoComponent = "Videoreklam";
 constexpr std::string_view kHint1Call = "ipucu1";
 constexpr std::string_view kHint2Call = "ipucu3";
-// The mark beside the target says what it means in a symbol and a word, so
-// the state never rests on its colour alone.
+constexpr std::string_view kVideoLoadingReason = "the hint's video is still loading";
+// The mark beside the target, which says whether the slots make it.
 constexpr std::string_view kStatePath = "Canvas/Wrong/State";
-constexpr std::string_view kNotYetText = "\u2717 not yet";
-constexpr std::string_view kSolvedText = "\u2713 solved";
-constexpr Wait kVideoLoading{.label = "Video hint: loading...", .reason = "the hint's video is still loading"};
 
 // One handler table per board: its pick handlers, then the hints and the
 // continue operations.
@@ -56,6 +57,33 @@ std::vector<HandlerEntry> tableFor(const Board& board) {
   table.push_back(publish<&LevelController::cntbutton>(kContinueHandler));
   return table;
 }
+
+// Each tier's spoken name, by its score holder type.
+struct TierName {
+  std::string_view holderType;
+  TextKey name;
+};
+constexpr TierName kTierNames[] = {{.holderType = "GameBir", .name = spoken::kTierEasy},
+                                   {.holderType = "mediumscene", .name = spoken::kTierMedium},
+                                   {.holderType = "hardsacenebir", .name = spoken::kTierHard},
+                                   {.holderType = "sohardsacenebir", .name = spoken::kTierSoHard}};
+
+// "Easy, level 2": the tier, and where the row stands among the tier's rows.
+std::string headingFor(const LevelRow& row, const Texts& words) {
+  if (!row.keepsScore()) return std::string(words.get(spoken::kTutorialHeading));
+  int number = 0;
+  for (const LevelRow& r : levelTable()) {
+    if (r.holderType == row.holderType) ++number;
+    if (&r == &row) break;
+  }
+  std::string_view tier = row.holderType;
+  for (const TierName& t : kTierNames) {
+    if (t.holderType == row.holderType) tier = words.get(t.name);
+  }
+  return phrase(words.get(spoken::kLevelHeading), {tier, std::to_string(number)});
+}
+
+std::string slotLetter(int slot) { return std::string(1, static_cast<char>('A' + slot)); }
 
 }  // namespace
 
@@ -76,7 +104,9 @@ std::optional<Wait> LevelController::waiting(const HandlerEntry& handler) const 
   if (row_.freeHints || (handler.name != kHint1Call && handler.name != kHint2Call)) return std::nullopt;
   // A hint tapped before its video has answered would be lost for the level.
   const RewardedVideo* video = yonet ? yonet->rewardBasedVideo : nullptr;
-  if (video && video->isLoading()) return kVideoLoading;
+  if (video && video->isLoading()) {
+    return Wait{.label = texts().get(texts::kVideoHintLoading), .reason = kVideoLoadingReason};
+  }
   return std::nullopt;
 }
 
@@ -175,19 +205,24 @@ std::int32_t LevelController::target() const {
   return evaluate(board_.expression, operands);
 }
 
-void LevelController::update() {
-  if (!row_.tierRecord.empty()) engine().prefs().setText(records::kTierRecord.name, row_.tierRecord);
-  if (holder_) skortxt->setInt(holder_->score);
+std::int32_t LevelController::shownResult() const {
   std::array<std::int32_t, kMaxSlots> slots{};
   for (int s = 0; s < board_.slots; ++s) {
     auto i = static_cast<std::size_t>(s);
     slots[i] = parseInt(element(board_.slotElement[i]).text()).value_or(0);
   }
-  const std::int32_t result = evaluate(board_.expression, slots);
+  return evaluate(board_.expression, slots);
+}
+
+void LevelController::update() {
+  if (!row_.tierRecord.empty()) engine().prefs().setText(records::kTierRecord.name, row_.tierRecord);
+  if (holder_) skortxt->setInt(holder_->score);
+  const std::int32_t result = shownResult();
   element(board_.resultElement).setInt(result);
   const bool matched = result == target();
   if (matched && matched_ == false) engine().audio().play(clips::kMatch);
-  if (stateText_ && matched_ != matched) stateText_->setText(matched ? kSolvedText : kNotYetText);
+  if (stateText_ && matched_ != matched)
+    stateText_->setText(texts().get(matched ? texts::kStateSolved : texts::kStateNotYet));
   matched_ = matched;
   if (matched) {
     dogruanim->setSpeed(1);
@@ -203,6 +238,38 @@ void LevelController::pick(int index) {
   element(board_.slotElement[slot]).setText(element(pick.element).text());
   engine().audio().play(clips::kPick);
   if (slotButton_[slot]) engine().flash(*slotButton_[slot], kPickFlashSeconds);
+  announceSlots(pick.slot, pick.slot);
+}
+
+void LevelController::announceSlots(int firstSlot, int lastSlot) {
+  std::string slots;
+  for (int s = firstSlot; s <= lastSlot && s < board_.slots; ++s) {
+    if (!slots.empty()) slots += spoken::kSlotsJoin;
+    slots += phrase(texts().get(spoken::kSlotIs),
+                    {slotLetter(s), element(board_.slotElement[static_cast<std::size_t>(s)]).text()});
+  }
+  said_ = phrase(texts().get(spoken::kPicked), {slots, std::to_string(shownResult()), std::to_string(target())});
+  ++saidCount_;
+}
+
+void LevelController::describe(Description& out) const {
+  const Texts& words = texts();
+  out.heading = headingFor(row_, words);
+  if (!buton_[1]) return;  // not started: the board is not looked up yet
+  for (const PickHandler& p : board_.picks) {
+    out.name(buttonPath(p.element),
+             phrase(words.get(spoken::kCandidate), {element(p.element).text(), slotLetter(p.slot)}));
+  }
+  out.text(words.get(spoken::kTarget), std::string(element(board_.targetElement).text()));
+  for (int s = 0; s < board_.slots; ++s) {
+    std::string_view shown = element(board_.slotElement[static_cast<std::size_t>(s)]).text();
+    out.text(phrase(words.get(spoken::kSlot), {slotLetter(s)}),
+             std::string(parseInt(shown) ? shown : words.get(spoken::kEmptySlot)));
+  }
+  out.text(words.get(spoken::kSum), std::string(element(board_.resultElement).text()));
+  if (holder_) out.text(words.get(spoken::kScore), std::to_string(holder_->score));
+  out.said = said_;
+  out.saidCount = saidCount_;
 }
 
 void LevelController::fillSlots(int firstSlot, int lastSlot) {
@@ -227,6 +294,7 @@ void LevelController::ipucu1() {
     video->show();
   }
   fillSlots(kSlotA, kSlotB);
+  announceSlots(kSlotA, kSlotB);
   ipucu1panel->setShown(false);
   ipucu2panel->setShown(true);
 }
@@ -242,11 +310,18 @@ void LevelController::ipucu3() {
     video->show();
   }
   fillSlots(kSlotC, kSlotE);
+  announceSlots(kSlotC, kSlotE);
   ipucu1panel->setShown(!row_.hint2KeepsHint2Panel);
   ipucu2panel->setShown(row_.hint2KeepsHint2Panel);
 }
 
-void LevelController::contbut() { continuepanel->setShown(true); }
+void LevelController::contbut() {
+  if (!continuepanel->shownSelf()) {
+    said_ = texts().get(spoken::kSolved);
+    ++saidCount_;
+  }
+  continuepanel->setShown(true);
+}
 
 void LevelController::cntbutton() {
   if (holder_) {
@@ -254,6 +329,18 @@ void LevelController::cntbutton() {
     engine().prefs().setInt(row_.scoreKey, holder_->score);
   }
   engine().loadScene(row_.next);
+}
+
+std::vector<std::string> hintHandlerNames() { return {std::string(kHint1Call), std::string(kHint2Call)}; }
+
+std::vector<std::string> pickHandlerNames() {
+  std::vector<std::string> names;
+  for (const Board* board : {&kBoard12, &kHardBoard, &kSoHardBoard}) {
+    for (const PickHandler& p : board->picks) {
+      if (std::find(names.begin(), names.end(), p.name) == names.end()) names.emplace_back(p.name);
+    }
+  }
+  return names;
 }
 
 void registerLevelComponents(ComponentRegistry& registry) {

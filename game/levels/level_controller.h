@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/levels/board.h"
@@ -27,6 +28,9 @@ class LevelController final : public ScoreHolder {
   HandlerTable handlers() const override;
   // The rewarded hints wait while their video is still loading.
   std::optional<Wait> waiting(const HandlerEntry& handler) const override;
+  // Names each candidate by its value and slot, and gives the target, the
+  // slots, the sum and the score; a pick, a hint and the match are announced.
+  void describe(Description& out) const override;
 
   // How long the slot a pick fills stays lit, in game seconds.
   static constexpr double kPickFlashSeconds = 0.25;
@@ -56,6 +60,10 @@ class LevelController final : public ScoreHolder {
   std::int32_t target() const;
   void fillSlots(int firstSlot, int lastSlot);
   RewardedVideo* loadedVideo() const;
+  // The slot expression over what the slots show now.
+  std::int32_t shownResult() const;
+  // Says what slots firstSlot..lastSlot now hold and where the sum stands.
+  void announceSlots(int firstSlot, int lastSlot);
 
   const LevelRow& row_;
   const Board& board_;
@@ -69,7 +77,14 @@ class LevelController final : public ScoreHolder {
   std::optional<bool> matched_;
   TextElement* stateText_ = nullptr;                    // says "solved" or not beside the target, if the scene has it
   std::vector<std::unique_ptr<TextElement>> standIns_;  // for elements gone by start
+  std::string said_;
+  unsigned saidCount_ = 0;
 };
+
+// The handlers the keyboard gives roles: the two hints (H jumps to them) and
+// every board's picks (Enter moves on from one to the next).
+std::vector<std::string> hintHandlerNames();
+std::vector<std::string> pickHandlerNames();
 
 // Registers the fourteen level names and "ScoreHolder".
 void registerLevelComponents(ComponentRegistry& registry);

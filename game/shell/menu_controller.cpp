@@ -4,10 +4,12 @@
 
 #include "game/shell/scene_paths.h"
 #include "platform/audio.h"
+#include "platform/description.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/record_keys.h"
 #include "platform/scene_binder.h"
+#include "platform/spoken_texts.h"
 #include "platform/ui.h"
 
 namespace game {
@@ -121,6 +123,10 @@ void MenuController::Easy() {
 void MenuController::Medium() { engine().loadScene(scenes::kMedium1); }
 void MenuController::Hard() { engine().loadScene(scenes::kHard1); }
 void MenuController::SoHard() { engine().loadScene(scenes::kSoHard1); }
+void MenuController::describe(Description& out) const {
+  if (hasSoundButtons()) out.heading = texts().get(spoken::kMenuHeading);
+}
+
 void MenuController::Menu() { engine().loadScene(scenes::kMenu); }
 void MenuController::cikis() { engine().quit(); }
 

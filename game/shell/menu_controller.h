@@ -22,6 +22,8 @@ class MenuController final : public Component {
   void start() override;
   bool wantsUpdate() const override { return false; }
   HandlerTable handlers() const override;
+  // The menu itself (the one with the sound buttons) heads its scene.
+  void describe(Description& out) const override;
 
   void mutepress();
   void butonsesi();

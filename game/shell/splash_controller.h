@@ -10,6 +10,7 @@ class SplashController final : public Component {
   using Component::Component;
   // Asks for the menu on every frame; the first request ends the splash.
   void update() override;
+  void describe(Description& out) const override;
 };
 
 }  // namespace game

@@ -135,6 +135,7 @@ TEST(ConsoleEndToEnd, AScriptStopsAtItsFirstError) {
 
 TEST(ConsoleEndToEnd, BadStartsGiveOneLineAndNoRun) {
   TempDir data;
+  data.write("bad-tags.json", R"j({"interstitial": "javascript:alert(1)"})j");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -149,6 +150,11 @@ TEST(ConsoleEndToEnd, BadStartsGiveOneLineAndNoRun) {
       {{"--ads", "always"}, 2, "--ads needs fill, nofill or slow, not \"always\""},
       {{"--ad-latency", "-1"}, 2, "--ad-latency needs a number of seconds from 0 to 3600, not \"-1\""},
       {{"--ad-latency", "1s"}, 2, "--ad-latency needs a number of seconds"},
+      {{"--ad-tags"}, 2, "--ad-tags needs a value"},
+      {{"--ad-tags", (data / "none.json").string()}, 1, "none.json: no ad tags file"},
+      {{"--ad-tags", (data / "bad-tags.json").string()},
+       1,
+       "bad-tags.json: setting \"interstitial\" \"javascript:alert(1)\" is not an http or https URL"},
       {{"--script", data.path().string()}, 2, "cannot read the script " + data.path().string() + ": it is a folder"},
       {{"--script", (data / "none.txt").string()}, 2, "(No such file or directory)"},
   };
@@ -172,6 +178,20 @@ TEST(ConsoleEndToEnd, ABrokenSceneFileIsNamedAtLaunch) {
                         "frames 1\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find("EasyScene.json: not valid JSON at line 1"), std::string::npos) << run.errors;
+}
+
+// The first frame waits only for the scenes it shows; the rest are checked
+// right after its answer, so a broken level stops the game before a tap can
+// reach it, with its file named.
+TEST(ConsoleEndToEnd, ABrokenSceneTheFirstFrameDoesNotShowIsNamedBeforeTheNextCommand) {
+  TempDir scenes;
+  std::filesystem::copy(TAPSUM_SCENES_DIR, scenes.path(), std::filesystem::copy_options::recursive);
+  scenes.write("Scenes/animasyon.json", "{\"objects\": [ ");
+  GameRun run = runGame({"--scenes-dir", scenes.path().string(), "--data-dir", (scenes / "data").string()},
+                        "frames 2\nscene\ntap Canvas/Easy\nframes 1\nscene\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.lines, std::vector<std::string>{"ok"}) << "the first frame answered, and nothing after it";
+  EXPECT_NE(run.errors.find("animasyon.json: not valid JSON"), std::string::npos) << run.errors;
 }
 
 // The splash loads "Scenes/Menu" on its first frame; in a scenes folder

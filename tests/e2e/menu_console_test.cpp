@@ -21,7 +21,8 @@ TEST(MenuEndToEnd, LaunchReachesTheMenuWithSoundOnAndNoMutedRecord) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::string controls =
       "ok Canvas/Easy=butonsesi,Easy Canvas/Medium=butonsesi,Medium Canvas/Hard=butonsesi,Hard "
-      "Canvas/SoHard=butonsesi,SoHard Canvas/Mute=mutepress,seskapamabuton,butonsesi Canvas/Quit=butonsesi,cikis";
+      "Canvas/SoHard=butonsesi,SoHard Canvas/Mute=mutepress,seskapamabuton,butonsesi Canvas/Quit=butonsesi,cikis "
+      "Canvas/English=butonsesi,English Canvas/Turkish=butonsesi,Turkish";
   expectAnswers(run, {{"at launch", "ok Scenes/Splash"},
                       {"frames 1", "ok"},
                       {"after the splash", "ok Scenes/Menu"},

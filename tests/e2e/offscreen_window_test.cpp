@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene_file.h"
+#include "support/ad_server_process.h"
+#include "support/creatives.h"
 #include "support/game_process.h"
 #include "support/png_image.h"
 #include "support/run_game.h"
@@ -307,11 +311,16 @@ TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
   std::string first = game->ask("key tab");
   EXPECT_NE(first, "ok none");
   // Tab walks the controls in reading order until it reaches the top
-  // candidate of the first column (the candidates' places are dealt).
-  std::string top = kButton + "1";
-  for (const char* n : {"2", "3"}) {
-    if (drawn(*game, kButton + n).y < drawn(*game, top).y) top = kButton + n;
-  }
+  // candidate of the first column (the candidates' places are dealt, each
+  // column's three among its own places).
+  auto topOf = [&](int first) {
+    std::string top = kButton + std::to_string(first);
+    for (int n = first + 1; n < first + 3; ++n) {
+      if (drawn(*game, kButton + std::to_string(n)).y < drawn(*game, top).y) top = kButton + std::to_string(n);
+    }
+    return top;
+  };
+  const std::string top = topOf(1);
   std::string at = first;
   for (int i = 0; i < 40 && at != "ok " + top; ++i) at = game->ask("key tab");
   ASSERT_EQ(at, "ok " + top);
@@ -332,7 +341,8 @@ TEST_F(OffscreenWindow, TheKeyboardMovesAFocusRingAndEnterTaps) {
   std::string slotsBefore;
   for (int n = 13; n <= 16; ++n)
     slotsBefore += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
-  EXPECT_EQ(game->ask("key enter"), at);
+  // The choice made, the focus moves on to the next column's button in its row.
+  EXPECT_EQ(game->ask("key enter"), "ok " + topOf(4));
   std::string slotsAfter;
   for (int n = 13; n <= 16; ++n)
     slotsAfter += game->ask("text " + kButton + std::to_string(n) + "/rast" + std::to_string(n) + "text") + ";";
@@ -535,6 +545,71 @@ TEST_F(OffscreenWindow, APictureOfAnySizeKeepsTheCanvasAspectWithBars) {
   EXPECT_EQ(image.at(10, 10).b, image.at(710, 630).b) << "both bars alike";
   // Clicks are in canvas coordinates whatever the size.
   EXPECT_EQ(game.ask("click " + centre(layout("Scenes/Menu", "Canvas/Mute"))), "ok Canvas/Mute");
+}
+
+// A rewarded video from an ad server plays in the picture: the creative's
+// frames are decoded into the advert's place, under its countdown.
+TEST_F(OffscreenWindow, AnAdServersVideoShowsItsPictureInTheAdvert) {
+  TempDir site;
+  std::filesystem::copy_file(kVastFixtures / "inline.xml", site / "inline.xml");
+  ASSERT_TRUE(makeSplitVideo(site / "video.mp4", "-movflags +faststart"));
+  AdServerProcess server(site.path(), {});
+  ASSERT_TRUE(server.running());
+  site.write("tags.json", R"({"video": ")" + server.url() + R"(/inline.xml"})");
+  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "5", "--scene", kEasy, "--ad-tags",
+                    (site / "tags.json").string()},
+                   "--offscreen");
+  ASSERT_EQ(game.ask("frames 1"), "ok");
+  ASSERT_EQ(game.ask("ad-wait"), "ok");
+  ASSERT_EQ(game.ask("wait 1.2"), "ok");
+  ASSERT_EQ(game.ask("tap Canvas/Hint1Panel/Hint1"), "ok");
+  ASSERT_EQ(game.ask("wait 0.5"), "ok");
+  // The first second of the creative: red on the left, blue on the right.
+  const PngImage shot = shoot(game, "vast-video");
+  const Rect all{0, 0, 360, 640};
+  const Box red = inkIn(shot, all, 0, near(255, 0, 0, 40));
+  const Box blue = inkIn(shot, all, 0, near(0, 0, 255, 40));
+  ASSERT_GT(red.count, 2000) << "the video's red half is drawn";
+  ASSERT_GT(blue.count, 2000) << "the video's blue half is drawn";
+  EXPECT_LT(red.cx(), blue.cx()) << "in the creative's own order";
+  EXPECT_NEAR(red.cy(), blue.cy(), 4) << "side by side";
+  const std::vector<std::string> paths = server.paths();
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "/video.mp4"), paths.end()) << "the creative came from the server";
+}
+
+// Without the decoders' module beside it, the game shows an ad server's
+// video as one that cannot be decoded: the advert's box, and one warning.
+TEST_F(OffscreenWindow, WithoutTheDecodersModuleAVideoShowsAsUndecodableWithOneWarning) {
+  TempDir site;
+  std::filesystem::copy_file(kVastFixtures / "inline.xml", site / "inline.xml");
+  ASSERT_TRUE(makeSplitVideo(site / "video.mp4", "-movflags +faststart"));
+  AdServerProcess server(site.path(), {});
+  ASSERT_TRUE(server.running());
+  site.write("tags.json", R"({"video": ")" + server.url() + R"(/inline.xml"})");
+  const std::filesystem::path built = std::filesystem::path(TAPSUM_GAME_BINARY).parent_path();
+  TempDir bin;
+  for (const char* file : {"game", "tapsum-window.so", "tapsum-curl.so"}) {
+    std::filesystem::copy_file(built / file, bin / file);
+  }
+  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "5", "--scene", kEasy, "--ad-tags",
+                    (site / "tags.json").string()},
+                   "--offscreen", (bin / "game").string());
+  ASSERT_EQ(game.ask("frames 1"), "ok");
+  ASSERT_EQ(game.ask("ad-wait"), "ok");
+  ASSERT_EQ(game.ask("wait 1.2"), "ok");
+  ASSERT_EQ(game.ask("tap Canvas/Hint1Panel/Hint1"), "ok");
+  ASSERT_EQ(game.ask("wait 0.5"), "ok");
+  const PngImage shot = shoot(game, "no-decoders");
+  const Rect all{0, 0, 360, 640};
+  EXPECT_LT(inkIn(shot, all, 0, near(255, 0, 0, 40)).count, 200) << "no picture of the video";
+  ASSERT_EQ(game.ask("wait 0.5"), "ok");
+  game.finish();
+  const std::string warning = "warning: the ad servers' creatives cannot show: cannot load " +
+                              (bin / "tapsum-media.so").string() + ": ";
+  const std::string errors = game.errors();
+  const auto first = errors.find(warning);
+  ASSERT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(warning, first + 1), std::string::npos) << "said once: " << errors;
 }
 
 }  // namespace

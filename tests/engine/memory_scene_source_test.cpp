@@ -11,6 +11,7 @@
 #include "engine/scene_catalogue.h"
 #include "house_ads/settings_file.h"
 #include "support/temp_dir.h"
+#include "text/text_catalogue.h"
 
 namespace game {
 namespace {
@@ -46,6 +47,11 @@ TEST(MemorySceneSource, ACopyOfTheScenesFolderReadsAsTheFolderDoes) {
   Result<SettingsFile> settings = readSettingsFile(memory.source());
   ASSERT_TRUE(settings) << settings.error();
   EXPECT_EQ(settings->game.bannerId, readSettingsFile(folder.source())->game.bannerId);
+  // The page has its Turkish from the copy too.
+  Result<TextCatalogue> texts = TextCatalogue::read(memory.source());
+  ASSERT_TRUE(texts) << texts.error();
+  EXPECT_EQ(texts->keys(kTurkish), TextCatalogue::read(folder.source())->keys(kTurkish));
+  EXPECT_FALSE(texts->keys(kTurkish).empty());
 }
 
 TEST(MemorySceneSource, WhatIsMissingOrTooLargeIsNamedAsInTheFolder) {

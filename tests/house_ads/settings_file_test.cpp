@@ -96,6 +96,37 @@ const BadCase kBadCases[] = {
        s = json::array({1, 2});
      },
      "must be a JSON object of settings"},
+    {"AdTagsNotAnObject", set("adTags", "http://ads.test/tag"), "setting \"adTags.\" must be a JSON object"},
+    {"AdTagNotHttp",
+     [](json& s) {
+       s["adTags"] = {{"video", "ftp://ads.test/tag.xml"}};
+     },
+     "setting \"adTags.video\" \"ftp://ads.test/tag.xml\" is not an http or https URL"},
+    {"AdTagWithoutHost",
+     [](json& s) {
+       s["adTags"] = {{"banner", "https:///tag.xml"}};
+     },
+     "setting \"adTags.banner\" \"https:///tag.xml\" is not an http or https URL"},
+    {"AdTagWithSpace",
+     [](json& s) {
+       s["adTags"] = {{"interstitial", "http://ads.test/a tag"}};
+     },
+     "is not an http or https URL"},
+    {"AdTagNotText",
+     [](json& s) {
+       s["adTags"] = {{"video", 5}};
+     },
+     "setting \"adTags.video\" must be a text (an ad tag URL)"},
+    {"UnknownAdTag",
+     [](json& s) {
+       s["adTags"] = {{"rewarded", "http://ads.test/x"}};
+     },
+     "unknown setting \"adTags.rewarded\" (known: banner, video, interstitial, timeoutSeconds)"},
+    {"AdTagTimeoutZero",
+     [](json& s) {
+       s["adTags"] = {{"timeoutSeconds", 0}};
+     },
+     "setting \"adTags.timeoutSeconds\" must be a number of seconds above 0, at most 60"},
 };
 
 class BadSettings : public ::testing::TestWithParam<BadCase> {};
@@ -143,6 +174,48 @@ TEST(SettingsFile, TheHouseNetworkCanBeTunedInTheFile) {
   EXPECT_DOUBLE_EQ(parsed.houseAds.answerAfter(), 2.5);
   EXPECT_DOUBLE_EQ(parsed.houseAds.videoSeconds, 0);
   EXPECT_DOUBLE_EQ(parsed.houseAds.interstitialSeconds, 1);
+}
+
+TEST(SettingsFile, AdTagsNameTheUnitsAnAdServerFills) {
+  json s = goodSettings();
+  {
+    Result<SettingsFile> none = parseSettings(s.dump(), "settings.json");
+    ASSERT_TRUE(none.ok()) << none.error();
+    EXPECT_FALSE(none->adTags.any()) << "without tags every unit is the house network's";
+  }
+  s["adTags"] = {{"video", "https://ads.test/vast?u=[TAPSUM_UNIT_ID]"}, {"timeoutSeconds", 1.5}};
+  Result<SettingsFile> read = parseSettings(s.dump(), "settings.json");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read->adTags.video, "https://ads.test/vast?u=[TAPSUM_UNIT_ID]");
+  EXPECT_TRUE(read->adTags.banner.empty());
+  EXPECT_TRUE(read->adTags.interstitial.empty());
+  EXPECT_DOUBLE_EQ(read->adTags.timeoutSeconds, 1.5);
+}
+
+TEST(SettingsFile, AnAdTagsFileHoldsTheSameObject) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    const char* problem;  // empty: read
+  };
+  for (Case c : {Case{R"({"banner": "http://127.0.0.1:8080/banner.xml"})", ""},
+                 Case{R"(["http://ads.test"])", "tags.json: must be a JSON object of ad tags"},
+                 Case{R"({"video": "file:///tmp/x.xml"})",
+                      "tags.json: setting \"video\" \"file:///tmp/x.xml\" is not an http or https URL"},
+                 Case{R"({"video": )", "tags.json: not valid JSON"}}) {
+    dir.write("tags.json", c.text);
+    Result<AdTags> tags = readAdTagsFile(dir / "tags.json");
+    if (*c.problem == '\0') {
+      ASSERT_TRUE(tags.ok()) << tags.error();
+      EXPECT_EQ(tags->banner, "http://127.0.0.1:8080/banner.xml");
+    } else {
+      ASSERT_FALSE(tags.ok()) << c.text;
+      EXPECT_NE(tags.error().find(c.problem), std::string::npos) << tags.error();
+    }
+  }
+  Result<AdTags> missing = readAdTagsFile(dir / "none.json");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("none.json: no ad tags file"), std::string::npos) << missing.error();
 }
 
 // The game refuses to start on a bad settings file, or without one, and

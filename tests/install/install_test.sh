@@ -27,7 +27,8 @@ fail() {
 check_tree() {
   local root=$1 size
   local share=$root/share
-  for file in bin/tapsum share/tapsum/scenes/settings.json share/tapsum/scenes/Scenes/Menu.json \
+  for file in bin/tapsum lib/tapsum/tapsum-window.so lib/tapsum/tapsum-curl.so \
+    share/tapsum/scenes/settings.json share/tapsum/scenes/Scenes/Menu.json \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml; do
     [[ -f $root/$file ]] || fail "$root: no $file"
   done
@@ -59,6 +60,10 @@ check_tree() {
     fail "$root/bin/tapsum played without the scenes --scenes-dir named: $answers"
   fi
   [[ $answers == *"$work/no-scenes"* ]] || fail "the missing --scenes-dir is not named: $answers"
+  # Offscreen, the binary finds its installed window module.
+  answers=$(cd "$work" && printf 'frames 1\nscene\n' | SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$root/bin/tapsum" --offscreen --data-dir "$work/data" 2>&1) || fail "$root/bin/tapsum --offscreen: $answers"
+  [[ $answers == $'ok\nok Scenes/Menu' ]] || fail "$root/bin/tapsum --offscreen from the menu answered: $answers"
   rm "$share/tapsum/scenes/Scenes/InstalledOnly.json"
 }
 

@@ -71,12 +71,15 @@ class GameFixture : public ::testing::Test {
     Options options;
     options.scenesDir = scenesDir_.string();
     options.dataDir = (dir_ / "data").string();
+    options.language = language;
     options.seed = placementSeed;  // the game draws from `random`; this deals the board's places
     GameSession::Services services;
     services.random = &random;
     services.houseAds = houseAds_.get();
     services.ads = adNetwork();
-    services.settings = SettingsFile{settings, adsConfig};
+    services.settings = SettingsFile{settings, adsConfig, adTags};
+    services.fetcher = fetcher;
+    services.urlOpener = urlOpener;
     services.registerMore = [this](ComponentRegistry& registry) { extraRegistrations(registry); };
     session_ = std::make_unique<GameSession>(options, collected_, std::move(services));
     runtime_ = &session_->engine();
@@ -124,6 +127,12 @@ class GameFixture : public ::testing::Test {
   // The game's own settings file, and the house network as it ships.
   GameSettings settings = readSettingsFile(std::filesystem::path(TAPSUM_SCENES_DIR) / "settings.json")->game;
   HouseAdsConfig adsConfig;
+  // The language the locale asks for; unset: English.
+  std::optional<std::string> language;
+  // Units with an ad tag, and what reaches their ad server (a canned fetcher).
+  AdTags adTags;
+  Fetcher* fetcher = nullptr;
+  UrlOpener* urlOpener = nullptr;
   std::unique_ptr<HouseAds> houseAds_;  // outlives the session, whose scenes hold its handles
   std::unique_ptr<GameSession> session_;
   Runtime* runtime_ = nullptr;     // the session's

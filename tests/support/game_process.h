@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -18,8 +20,9 @@ namespace game::testing {
 class GameProcess {
  public:
   // `args` follow `mode` (--headless, or --offscreen); standard error goes to
-  // a file of the test's.
-  explicit GameProcess(const std::vector<std::string>& args, const std::string& mode = "--headless") {
+  // a file of the test's. `binary` may be a copy of the game's elsewhere.
+  explicit GameProcess(const std::vector<std::string>& args, const std::string& mode = "--headless",
+                       std::string binary = TAPSUM_GAME_BINARY) {
     ::signal(SIGPIPE, SIG_IGN);  // a game that died answers "", it does not kill the test
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -32,12 +35,13 @@ class GameProcess {
       if (err >= 0) ::dup2(err, 2);
       ::close(in[1]);
       ::close(out[0]);
-      std::vector<std::string> all{TAPSUM_GAME_BINARY, mode};
+      std::vector<std::string> all{std::move(binary), mode};
       all.insert(all.end(), args.begin(), args.end());
       std::vector<char*> argv;
       argv.reserve(all.size() + 1);
       for (auto& a : all) argv.push_back(a.data());
       argv.push_back(nullptr);
+      ::setenv("LC_ALL", "C.UTF-8", 1);  // English, whatever the locale the tests run in
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }

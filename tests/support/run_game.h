@@ -59,7 +59,8 @@ inline GameRun runGame(const std::vector<std::string>& args, const std::string& 
   TempDir io;
   auto in = io.write("in.txt", script);
   auto err = io / "err.txt";
-  std::string command;
+  // English, whatever the locale the tests run in; a launcher may say otherwise.
+  std::string command = "LC_ALL=C.UTF-8 ";
   for (const auto& word : launcher) command += shellQuote(word) + " ";
   command += shellQuote(TAPSUM_GAME_BINARY) + " --headless";
   for (const auto& a : args) command += " " + shellQuote(a);

@@ -32,9 +32,11 @@ class FakeStage final : public Canvas::Stage {
     ++closed;
     full.reset();
   }
+  void clickAdvert() override { ++clicked; }
   std::vector<BannerOverlay> banners;
   std::optional<FullScreenOverlay> full;
   int closed = 0;
+  int clicked = 0;
 
  private:
   std::unique_ptr<GameSession>& session_;
@@ -236,8 +238,9 @@ TEST_F(CanvasTest, TheKeyboardMovesTheFocusOverReachableControlsAndTaps) {
       {K::Next, "Root/A"},    // the first key shows the focus on the first control
       {K::Next, "Root/B"},    // reading order
       {K::Down, "Root/Far"},  // straight below B; Under is covered and skipped
-      {K::Left, "Root/Back"}, {K::Up, "Root/A"}, {K::Previous, "Root/Far"},  // wraps round backwards
-      {K::Right, "Root/Far"},                                                // nothing further right: it stays
+      {K::Left, "Root/Back"},  {K::Up, "Root/A"},     {K::Previous, "Root/Far"},  // wraps round backwards
+      {K::Down, "Root/Far"},                                                      // nothing further down: it stays
+      {K::Right, "Root/Back"}, {K::Left, "Root/Far"},  // round a row of like controls, both ways
   };
   for (const Step& s : steps) {
     canvas_->key(s.key);
@@ -303,6 +306,142 @@ TEST_F(CanvasTest, AdvertsDrawOverTheSceneAndOnlyTheirCloseControlTakesTaps) {
   EXPECT_EQ(stage_.closed, 1);
   canvas_->tapAt(70, 50);
   EXPECT_EQ(pokes(), 1u) << "closed, the scene takes taps again";
+}
+
+TEST_F(CanvasTest, AnAdServersBannerImageCoversTheHouseFaceAndATapOnItIsAClick) {
+  stage_.banners.push_back({{20, 590, 320, 50}, "Try tapsum", {"https://ads.test/b.png", "image/png", 0, false}});
+  const std::vector<DrawCommand>& list = canvas_->draw().commands();
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back().kind, DrawCommand::Kind::Media) << "the image draws last, over the banner";
+  EXPECT_EQ(list.back().media.uri, "https://ads.test/b.png");
+  EXPECT_EQ(list.back().rect.y, 590);
+  canvas_->invalidate();
+  Probe::log().clear();
+  EXPECT_TRUE(canvas_->tapAt(180, 615));
+  EXPECT_EQ(stage_.clicked, 1);
+  EXPECT_EQ(pokes(), 0u) << "the banner covers the scene";
+}
+
+TEST_F(CanvasTest, AnAdServersVideoPlaysUnderTheCountdownAndATapOnItIsAClick) {
+  stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::Interstitial,
+                                  2,
+                                  false,
+                                  {"https://ads.test/v.mp4", "video/mp4", 1.5, true}};
+  const std::vector<DrawCommand>& list = canvas_->draw().commands();
+  auto video = std::find_if(list.begin(), list.end(),
+                            [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Media; });
+  ASSERT_NE(video, list.end());
+  EXPECT_EQ(video->media.uri, "https://ads.test/v.mp4");
+  EXPECT_EQ(video->media.seconds, 1.5);
+  EXPECT_TRUE(video->media.muted);
+  auto countdown = std::find_if(list.begin(), list.end(), [](const DrawCommand& c) { return c.text == "2"; });
+  ASSERT_NE(countdown, list.end());
+  EXPECT_GT(countdown, video) << "the countdown draws over the video";
+  EXPECT_EQ(textCommand("tapsum house ads"), nullptr) << "the house look is for house adverts";
+
+  canvas_->invalidate();
+  Probe::log().clear();
+  EXPECT_TRUE(canvas_->tapAt(70, 300));
+  EXPECT_EQ(stage_.clicked, 1);
+  EXPECT_EQ(pokes(), 0u) << "the advert still covers the scene";
+
+  stage_.full->closable = true;
+  const HitRegion* close = hits().control(kAdvertClosePath);
+  ASSERT_NE(close, nullptr);
+  canvas_->tapAt(close->rect.x + close->rect.w / 2, close->rect.y + close->rect.h / 2);
+  EXPECT_EQ(stage_.closed, 1);
+  EXPECT_EQ(stage_.clicked, 1) << "the close control is not a click";
+}
+
+TEST_F(CanvasTest, ALayerControlTapsAndFocusesByPathOnlyWhatATouchCouldReach) {
+  struct Case {
+    const char* path;
+    bool reachable;
+  } cases[] = {{"Root/A", true}, {"Root/Under", false}, {"Root/Onward", false}, {"Root/Nowhere", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Probe::log().clear();
+    EXPECT_EQ(canvas_->focus(c.path), c.reachable);
+    EXPECT_EQ(canvas_->activate(c.path), c.reachable);
+    EXPECT_EQ(pokes(), c.reachable ? 1u : 0u);
+  }
+  ASSERT_TRUE(canvas_->focus("Root/Far"));
+  EXPECT_EQ(canvas_->focused(), "Root/Far");
+  EXPECT_TRUE(canvas_->focusShown()) << "a focus from the layer shows the ring";
+  EXPECT_TRUE(canvas_->key(Canvas::Key::Activate)) << "Enter uses what the layer focused";
+}
+
+TEST_F(CanvasTest, TheDescribedFrameListsReachableControlsInReadingOrderNamedByTheirTexts) {
+  AccessibleFrame frame;
+  canvas_->describe(frame);
+  std::vector<std::string> paths, names;
+  for (const AccessibleControl& c : frame.controls) {
+    paths.push_back(c.path);
+    names.push_back(c.name);
+  }
+  EXPECT_EQ(paths, (std::vector<std::string>{"Root/A", "Root/B", "Root/Back", "Root/Far"}))
+      << "covered and hidden controls are left out";
+  EXPECT_EQ(names[0], "Hi") << "a control without a text is named by the texts it holds";
+  EXPECT_EQ(frame.advertPhase, AccessibleFrame::AdvertPhase::None);
+}
+
+TEST_F(CanvasTest, TheDescribedFrameTellsAnAdvertByItsPhaseNotEverySecond) {
+  stage_.banners.push_back({{20, 590, 320, 50}, "Try tapsum", {}});
+  struct Case {
+    int secondsLeft;
+    bool closable;
+    const char* advert;
+    AccessibleFrame::AdvertPhase phase;
+    std::vector<std::string> controls;
+  } cases[] = {
+      {3, false, "Rewarded video, closes in 3 s", AccessibleFrame::AdvertPhase::CountingDown, {}},
+      {1, false, "Rewarded video, closes in 1 s", AccessibleFrame::AdvertPhase::CountingDown, {}},
+      {0, true, "Rewarded video, can be closed now", AccessibleFrame::AdvertPhase::Closable, {"Close advert"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.advert);
+    stage_.full = FullScreenOverlay{FullScreenOverlay::Kind::RewardedVideo, c.secondsLeft, c.closable, {}};
+    canvas_->invalidate();
+    AccessibleFrame frame;
+    canvas_->describe(frame);
+    EXPECT_EQ(frame.advert, c.advert);
+    EXPECT_EQ(frame.advertPhase, c.phase);
+    EXPECT_EQ(frame.banners, std::vector<std::string>{"Try tapsum"});
+    std::vector<std::string> names;
+    for (const AccessibleControl& control : frame.controls) names.push_back(control.name);
+    EXPECT_EQ(names, c.controls) << "the scene under the advert takes no tap";
+  }
+  EXPECT_TRUE(canvas_->activate(kAdvertClosePath));
+  EXPECT_EQ(stage_.closed, 1);
+}
+
+TEST_F(CanvasTest, HighContrastRecoloursTheSceneAndReducedMotionHoldsAPlayedClipStill) {
+  auto edgeWidth = [&](Color border) {
+    for (const DrawCommand& c : draw().commands()) {
+      if (c.kind == DrawCommand::Kind::Box && c.border == border && c.borderWidth > 0) return c.borderWidth;
+    }
+    return 0.0f;
+  };
+  canvas_->setAppearance({.reducedMotion = false, .highContrast = true});
+  EXPECT_EQ(boxFilled(kRed), nullptr) << "no scene colour is left";
+  EXPECT_GE(edgeWidth({255, 221, 0, 255}), 4) << "a control gets a thick yellow edge";
+  EXPECT_EQ(textCommand("Hi")->color, (Color{255, 255, 255, 255}));
+  ASSERT_TRUE(canvas_->focus("Root/A"));
+  EXPECT_EQ(draw().commands().back().border, (Color{255, 255, 255, 255})) << "the focus ring stands out from the edges";
+  canvas_->setAppearance({});
+  EXPECT_NE(boxFilled(kRed), nullptr) << "and back to the scene's own look";
+
+  canvas_->setAppearance({.reducedMotion = true, .highContrast = false});
+  runtime_->scene().object("Root/Mark")->animator()->setSpeed(1);
+  frames(1);
+  const DrawCommand first = *textCommand("ok");
+  for (int i = 0; i < 4; ++i) {
+    frames(7);
+    const DrawCommand* now = textCommand("ok");
+    EXPECT_FLOAT_EQ(now->size, first.size);
+    EXPECT_EQ(now->color.a, 255) << "the mark shows at once";
+    EXPECT_FLOAT_EQ(now->rect.w, first.rect.w) << "and never moves";
+  }
 }
 
 // The session's own canvas, on the game's scenes: its hit map follows every

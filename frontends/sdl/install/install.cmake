@@ -1,5 +1,6 @@
 # The game as a Linux desktop installs it: `cmake --install` puts under a
-# prefix the binary (as bin/tapsum), the scenes it finds beside itself
+# prefix the binary (as bin/tapsum), its window, media and HTTP modules
+# (lib/tapsum), the scenes it finds beside itself
 # (share/tapsum/scenes), the desktop entry, the icons drawn by the game's own
 # renderer at build time, and the AppStream metainfo; CPack makes a .deb of
 # the same files.
@@ -30,6 +31,8 @@ install(PROGRAMS $<TARGET_FILE:game> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME 
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
   execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tapsum\")
 endif()")
+# The modules the binary loads when it needs them, found from bin/ as ../lib/tapsum.
+install(TARGETS tapsum_sdl_module tapsum_media_module tapsum_curl_module LIBRARY DESTINATION lib/tapsum)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/scenes/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tapsum/scenes)
 install(FILES ${tapsum_install_dir}/${TAPSUM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${tapsum_install_dir}/${TAPSUM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

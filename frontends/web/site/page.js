@@ -6,6 +6,8 @@
 (function () {
   var W = 360, H = 640;
   var canvas = document.getElementById('game');
+  // Pointer input comes to the canvas or to the screen reader layer's buttons over it.
+  var surface = document.getElementById('stage') || canvas;
   var ctx = canvas.getContext('2d', { alpha: false });
   var message = document.getElementById('message');
   var scale = 1;
@@ -139,18 +141,20 @@
       e.preventDefault();
     };
   }
-  canvas.addEventListener('pointerdown', pointer(POINTER.down));
-  canvas.addEventListener('pointermove', pointer(POINTER.move));
-  canvas.addEventListener('pointerup', pointer(POINTER.up));
-  canvas.addEventListener('pointercancel', pointer(POINTER.leave));
-  canvas.addEventListener('pointerleave', pointer(POINTER.leave));
-  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  surface.addEventListener('pointerdown', pointer(POINTER.down));
+  surface.addEventListener('pointermove', pointer(POINTER.move));
+  surface.addEventListener('pointerup', pointer(POINTER.up));
+  surface.addEventListener('pointercancel', pointer(POINTER.leave));
+  surface.addEventListener('pointerleave', pointer(POINTER.leave));
+  surface.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // Keys as on the desktop; must match frontends/web/page_frame.h.
-  var KEYS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, Tab: 5, Enter: 7, ' ': 7, Escape: 8 };
+  var KEYS = { ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, Tab: 5, Enter: 7, ' ': 7, Escape: 8, h: 9, H: 9, c: 10, C: 10 };
   window.addEventListener('keydown', function (e) {
     var key = KEYS[e.key];
     if (!key) return;
+    // Ctrl+C and the like stay the browser's.
+    if (key >= 9 && (e.ctrlKey || e.metaKey || e.altKey)) return;
     if (key === 5 && e.shiftKey) key = 6;
     wakeAudio();
     e.preventDefault();
@@ -171,11 +175,23 @@
 
   function quit() {
     running = false;
-    message.textContent = 'Thanks for playing. Tap to play again.';
+    message.textContent = shownText('page.thanks');
     message.className = 'note';
     message.hidden = false;
     message.addEventListener('click', function () { location.reload(); });
   }
+
+  // A text the page shows, in the player's language (its key is in
+  // platform/text_keys.h).
+  function shownText(key) {
+    var bytes = Module.lengthBytesUTF8(key) + 1;
+    var ptr = Module._malloc(bytes);
+    Module.stringToUTF8(key, ptr, bytes);
+    try { return Module.UTF8ToString(Module._tapsum_text(ptr)); } finally { Module._free(ptr); }
+  }
+  // The same for the page's other notes, which may show before the game runs
+  // and then say `english`.
+  window.tapsumText = function (key, english) { return (running && shownText(key)) || english; };
 
   function callText(fn, arg) {
     if (!running) return null;
@@ -184,6 +200,10 @@
     var ptr = Module._malloc(bytes);
     Module.stringToUTF8(arg, ptr, bytes);
     try { return Module.UTF8ToString(fn(ptr)); } finally { Module._free(ptr); }
+  }
+
+  function mirror(json) {
+    if (window.tapsumAccess) window.tapsumAccess.mirror(json);
   }
 
   // The scene shown now, for history.js and update_note.js.
@@ -226,7 +246,7 @@
   });
 
   window.tapsumPage = {
-    paint: paint, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit, scene: scene, sleep: sleep,
+    paint: paint, mirror: mirror, playClip: playClip, pauseAudio: pauseAudio, fatal: fatal, quit: quit, scene: scene, sleep: sleep,
     awake: awake,
   };
 
@@ -256,7 +276,10 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { running = false; fatal('the game stopped: ' + what); },
-    postRun: [function () { running = true; }],
+    postRun: [function () {
+      running = true;
+      if (window.tapsumAccess) window.tapsumAccess.started(Module);
+    }],
   };
   // The module index.html began compiling as the page loaded (compiled from
   // its bytes when the server does not say it is WebAssembly).

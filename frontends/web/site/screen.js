@@ -26,6 +26,7 @@ var tapsumScreen = (function () {
     var r = safe.getBoundingClientRect();
     var scale = Math.min(r.width / w, r.height / h);
     note.hidden = !(r.width > r.height && scale * SMALLEST_BUTTON < FINGER);
+    if (!note.hidden && window.tapsumText) note.textContent = window.tapsumText('page.turnUpright', TURN_TEXT);
     return { left: r.left, top: r.top, width: r.width, height: r.height, scale: scale };
   }
 

@@ -21,7 +21,10 @@
   var waiting = false;  // a new version is ready
   var atMenu = false;
   var accepted = false;
-  function show() { note.hidden = !(waiting && atMenu); }
+  function show() {
+    if (window.tapsumText) note.textContent = window.tapsumText('page.updateReady', TEXT);
+    note.hidden = !(waiting && atMenu);
+  }
   function ready() {
     waiting = true;
     show();

@@ -176,10 +176,68 @@ describe('the page on a phone', { concurrency: true }, () => {
     await page.evaluate(() => window.tapsum.ready);
     assert.equal(await command(page, 'pref skor'), 'ok 1');
     await skipSplash(page);
+    assert.equal((await state(page)).texts['Canvas/Easy/Score'], '★ 1', 'the menu shows the kept score by its tier');
     await touch(page, 'Canvas/Easy');
     await waitForScene(page, 'Scenes/EasyScene');
     await command(page, 'frames 1');
     assert.equal((await state(page)).texts['Canvas/Score'], '1', 'the level shows the kept score');
+    assert.deepEqual(errors, []);
+  });
+
+  test('a hint touched while its video loads waits: nothing filled, nothing hidden, and it plays once loaded', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await finishTutorial(page);
+    assert.equal(await command(page, 'ads'), 'ok banner=loading video=loading interstitials=1');
+    const before = (await state(page)).texts;
+    await touch(page, 'Canvas/Hint1Panel/Hint1');
+    await command(page, 'frames 1');
+    assert.deepEqual((await state(page)).texts, before, 'the waiting hint fills nothing');
+    assert.equal(await command(page, 'shown Canvas/Hint1Panel'), 'ok true', 'and hides nothing');
+    assert.equal((await state(page)).adverts['advert/screen'], undefined, 'no video yet');
+
+    await command(page, 'wait 1.2');
+    await touch(page, 'Canvas/Hint1Panel/Hint1');
+    await command(page, 'frames 1');
+    assert.ok((await state(page)).adverts['advert/screen'], 'loaded, the same touch plays the video');
+    assert.deepEqual(errors, []);
+  });
+
+  test('the page speaks Turkish when the browser does, and the menu switch and a reload keep the choice', async (t) => {
+    const { page, errors } = await openPhone(t, { ...PHONE, locale: 'tr-TR' });
+    await skipSplash(page);
+    let { texts } = await state(page);
+    assert.equal(texts['Canvas/Easy'], 'Kolay');
+    assert.equal(texts['Canvas/Tagline'], 'Sayıları hedefte buluştur');
+    // The screen reader's layer names the controls in Turkish too.
+    await page.locator('button[data-path="Canvas/Easy"]').waitFor({ state: 'attached' });
+    assert.equal(await page.locator('button[data-path="Canvas/Easy"]').textContent(), 'Kolay');
+    await touch(page, 'Canvas/Easy');
+    await waitForScene(page, 'Scenes/animasyon');
+    assert.equal((await state(page)).texts['Canvas/Title'], 'Eğitim');
+    // Held sideways, the page's own note speaks Turkish too.
+    await page.setViewportSize({ width: 640, height: 300 });
+    await page.locator('#turn-note').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('#turn-note').textContent(), 'Oynamak için telefonunu dik tut');
+    await page.setViewportSize({ width: 360, height: 640 });
+    // Turned back, the phone's view stays zoomed out until the page loads
+    // again, and a touch would land off the control it aims at.
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    await skipSplash(page);
+
+    await touch(page, 'Canvas/English');
+    ({ texts } = await state(page));
+    assert.equal(texts['Canvas/Easy'], 'Easy', 'the switch changes the menu at once');
+    assert.equal(await command(page, 'pref tapsum.language'), 'ok en');
+    await page.reload();
+    await page.evaluate(() => window.tapsum.ready);
+    await skipSplash(page);
+    assert.equal((await state(page)).texts['Canvas/Easy'], 'Easy', 'the choice wins over the browser after a reload');
+
+    await touch(page, 'Canvas/Turkish');
+    await touch(page, 'Canvas/Quit');
+    await page.locator('#message').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('#message').textContent(), 'Oynadığın için teşekkürler. Yeniden oynamak için dokun.');
     assert.deepEqual(errors, []);
   });
 
@@ -281,6 +339,26 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.deepEqual(errors, []);
   });
 
+  test('H jumps to the hint, and Enter on a number fills its slot and moves on to the next column', async (t) => {
+    const { page, errors } = await openPhone(t);
+    await finishTutorial(page);
+    await page.keyboard.press('h');
+    assert.equal((await state(page)).focused, 'Canvas/Hint1Panel/Hint1');
+    // The candidates are dealt among their column's places: the top one of
+    // column A (candidates 1-3), then of column B (4-6).
+    const { controls } = await state(page);
+    const topOf = (first) =>
+      [first, first + 1, first + 2].reduce((a, b) => (controls[candidate(b)][1] < controls[candidate(a)][1] ? b : a));
+    const top = topOf(1);
+    await page.keyboard.press('Tab');
+    for (let i = 0; i < 40 && (await state(page)).focused !== candidate(top); i++) await page.keyboard.press('Tab');
+    assert.equal((await state(page)).focused, candidate(top));
+    await page.keyboard.press('Enter');
+    assert.equal((await state(page)).focused, candidate(topOf(4)), 'the next column, same row');
+    assert.equal(await command(page, 'text Canvas/Panel/Button13/rast13text'), `ok ${(await state(page)).texts[candidateText(top)]}`);
+    assert.deepEqual(errors, []);
+  });
+
   test('a tap clicks in Web Audio, and mute silences it, also after a reload', async (t) => {
     const { page, errors } = await openPhone(t);
     const sounded = () => page.evaluate(() => window.tapsum.sounded());
@@ -327,6 +405,7 @@ describe('the page on a phone', { concurrency: true }, () => {
     await skipSplash(page);
     await touch(page, 'Canvas/Quit');
     await page.locator('#message').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('#message').textContent(), 'Thanks for playing. Tap to play again.');
     // The tap reloads the page: wait for the new one before asking it.
     await Promise.all([page.waitForEvent('load'), page.locator('#message').tap()]);
     await page.evaluate(() => window.tapsum.ready);

@@ -1,10 +1,12 @@
-// Rounded shapes on the software renderer: a filled shape's inside is made
-// of rectangles and triangles that must meet without gaps or overlaps, at
-// any sub-pixel position, opaque or translucent.
+// Rounded boxes on the software renderer: a box's corners, edges and inside
+// are separate pieces that must meet without gaps or overlaps, at any
+// sub-pixel position, opaque or translucent.
 #include <SDL.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,7 @@ class ShapeFill : public ::testing::TestWithParam<Case> {
 TEST_P(ShapeFill, CoversItsAreaOnceWithSmoothEdges) {
   const Case& c = GetParam();
   ShapeBatch shapes(renderer_);
-  shapes.fill(c.rect, c.radius, {255, 0, 0, c.alpha});
+  shapes.box(c.rect, c.radius, {255, 0, 0, c.alpha}, {0, 0, 0, 0}, 0);
   shapes.flush();
   SDL_RenderFlush(renderer_);
 
@@ -94,6 +96,111 @@ INSTANTIATE_TEST_SUITE_P(
       for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
+
+// Boxes drawn one after another, each flushed at once, against the same
+// boxes batched, where a box's solid inside leaves out what it covers of the
+// one before: the pictures must be the same, pixel for pixel.
+struct Stack {
+  const char* name;
+  SDL_FRect under, over;
+  SDL_Color underFill, overFill, overBorder;
+  float radius, borderWidth;
+};
+
+class ShapeStack : public ::testing::TestWithParam<Stack> {
+ protected:
+  static constexpr int kSize = 96;
+
+  std::vector<Uint8> draw(bool flushEach) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    EXPECT_NE(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 20, 30, 40, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const Stack& c = GetParam();
+    {
+      ShapeBatch shapes(renderer);
+      shapes.box(c.under, c.radius, c.underFill, {0, 0, 0, 0}, 0);
+      if (flushEach) shapes.flush();
+      shapes.box(c.over, c.radius, c.overFill, c.overBorder, c.borderWidth);
+      shapes.flush();
+    }
+    SDL_RenderFlush(renderer);
+    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+    std::vector<Uint8> out(pixels, pixels + static_cast<std::ptrdiff_t>(surface->pitch) * kSize);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return out;
+  }
+};
+
+TEST_P(ShapeStack, LeavesOutOnlyWhatTheNextBoxHides) { EXPECT_EQ(draw(true), draw(false)) << GetParam().name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeStack,
+    ::testing::Values(
+        Stack{"a shadow below", {10, 14, 60, 40}, {10, 10, 60, 40}, {30, 60, 90, 255}, {200, 120, 40, 255}, {}, 10, 0},
+        Stack{"a see-through shadow",
+              {10, 12, 60, 40},
+              {10, 10, 60, 40},
+              {0, 0, 0, 90},
+              {250, 250, 230, 255},
+              {240, 170, 50, 255},
+              8,
+              2},
+        Stack{"off the pixel grid",
+              {8.3f, 9.6f, 70.2f, 50.5f},
+              {12.7f, 4.1f, 61.1f, 49.9f},
+              {30, 60, 90, 255},
+              {200, 120, 40, 255},
+              {},
+              9.5f,
+              0},
+        Stack{"beside", {10, 10, 40, 60}, {30, 10, 50, 60}, {30, 60, 90, 200}, {200, 120, 40, 255}, {}, 6, 0},
+        Stack{"inside", {5, 5, 86, 86}, {30, 30, 30, 30}, {30, 60, 90, 255}, {200, 120, 40, 255}, {}, 4, 0},
+        Stack{"a see-through top",
+              {10, 14, 60, 40},
+              {10, 10, 60, 40},
+              {30, 60, 90, 255},
+              {200, 120, 40, 128},
+              {},
+              10,
+              0}),
+    [](const ::testing::TestParamInfo<Stack>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
+
+// An outline alone: solid along the box's edge, nothing inside it.
+TEST(ShapeOutline, DrawsTheEdgeAndLeavesTheInside) {
+  constexpr int kSize = 96;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  {
+    ShapeBatch shapes(renderer);
+    shapes.box({10, 10, 70, 50}, 12, {0, 0, 0, 0}, {0, 255, 0, 255}, 3);
+    shapes.flush();
+  }
+  SDL_RenderFlush(renderer);
+  auto green = [&](int x, int y) {
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x], surface->format, &r, &g, &b);
+    return static_cast<int>(g);
+  };
+  EXPECT_EQ(green(45, 35), 0) << "the inside";
+  EXPECT_EQ(green(45, 5), 0) << "outside";
+  EXPECT_EQ(green(45, 10), 255) << "the top edge";
+  EXPECT_EQ(green(78, 35), 255) << "the right edge";
+  EXPECT_EQ(green(45, 14), 0) << "inside the line";
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
 
 }  // namespace
 }  // namespace game::testing

@@ -40,13 +40,14 @@ TEST_F(PickFeedbackTest, ThePickedSlotLightsUpForItsTimeOrStaysLitWhenSteady) {
     bool litAfter;
   };
   const Case cases[] = {{.name = "flash", .steady = false, .litAfter = false},
-                        {.name = "steady", .steady = true, .litAfter = true}};
+                        {.name = "reduced motion", .steady = true, .litAfter = true}};
   const int flashFrames = static_cast<int>(LevelController::kPickFlashSeconds / kFrame);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     close();
     openEasy();
-    session_->setSteadyFlashes(c.steady);
+    // Steady as the player's reduced-motion setting asks, page and window alike.
+    session_->setAppearance({.reducedMotion = c.steady, .highContrast = false});
     const Rect slot = *runtime_->scene().object(kSlotA)->def().rect;
     EXPECT_EQ(ringRound(slot), nullptr) << "nothing lit before a pick";
     ASSERT_EQ(tap("Canvas/Panel/Button1"), Runtime::TapResult::Ok);

@@ -1,0 +1,64 @@
+#include "frontends/sdl/window_module.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "frontends/console/console.h"
+#include "frontends/sdl/app_icon.h"
+#include "frontends/sdl/console_window.h"
+#include "frontends/sdl/sdl_audio.h"
+#include "frontends/sdl/sdl_frontend.h"
+#include "frontends/sdl/system_browser.h"
+#include "session/game_session.h"
+
+namespace {
+
+// Pixels of the icon the window hands the desktop; it scales it as it needs.
+constexpr int kWindowIconSize = 128;
+
+// Ends SDL once everything drawn or heard through it is gone.
+struct SdlShutdown {
+  ~SdlShutdown() { SDL_Quit(); }
+};
+
+}  // namespace
+
+extern "C" int tapsum_run_window(const game::WindowRun& run) {
+  SdlShutdown shutdown;
+  game::Warnings& warnings = *run.warnings;
+  if (!run.offscreen) {
+    if (game::Result<void> video = game::SdlFrontend::startVideo(); !video) {
+      return run.fail(video.error() + "; play without one with --headless (see game --help)", 2);
+    }
+  }
+  auto device = std::make_unique<game::SdlAudio>(*run.audioWarnings);
+  game::SdlAudio& audio = *device;
+  game::SystemBrowser browser(warnings);
+  game::GameSession::Services services;
+  services.audioDevice = std::move(device);
+  // Offscreen runs are for tests and pictures: their click-throughs are only kept.
+  if (!run.offscreen) services.urlOpener = &browser;
+  auto started = game::GameSession::start(*run.session, warnings, std::move(services));
+  if (!started) return run.fail(started.error(), 1);
+  game::GameSession& session = **started;
+  auto frontend = game::SdlFrontend::open(session,
+                                          run.offscreen ? game::SdlFrontend::Mode::Offscreen
+                                                        : game::SdlFrontend::Mode::Window,
+                                          run.width, run.height, &audio);
+  if (!frontend) return run.fail(frontend.error(), 1);
+  if (run.offscreen) {
+    game::Console console(session);
+    game::addWindowCommands(console, session, **frontend, audio);
+    return run.runConsole(session, console);
+  }
+  if (auto icon = game::AppIcon::draw(run.session->scenesDir, kWindowIconSize)) {
+    (*frontend)->setIcon(*icon);
+  } else {
+    warnings.warn("warning: the window has no icon: " + icon.error());
+  }
+  (*frontend)->run();
+  bool saved = session.saveIfChanged();
+  if (const auto& fatal = session.fatalError()) return run.fail(*fatal, 1);
+  return saved ? 0 : 1;
+}
