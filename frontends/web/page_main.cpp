@@ -85,6 +85,9 @@ struct Page {
   bool asleep = false;
   std::optional<double> sleepFor;
   std::string answer;
+  // The last tapsum_text, apart from the answer: the page asks for texts
+  // while a command runs (a scene shown), before its answer is read.
+  std::string text;
 };
 
 Page* page = nullptr;
@@ -227,8 +230,8 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_text(const char* key) {
   for (const game::TextKey& text : game::texts::kAll) {
     if (text.key != key) continue;
     if (!page || !page->session) return text.english.data();  // a literal, ending in NUL
-    page->answer = page->session->engine().texts().get(text);
-    return page->answer.c_str();
+    page->text = page->session->engine().texts().get(text);
+    return page->text.c_str();
   }
   return "";
 }
