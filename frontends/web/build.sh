@@ -7,5 +7,8 @@ cd "$(dirname "$0")/../.."
 # Debian's emscripten finds its node modules here and must not fetch.
 export NODE_PATH=/usr/share/nodejs
 [[ -f build/web/site/tapsum.wasm ]] || echo "web: building the page in build/web/site" >&2
+# The build minifies the page's scripts with terser, from the committed
+# package-lock.json (the browser tests' playwright-core comes with it).
+(cd frontends/web && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
 ./tools/quietly cmake --preset web
 ./tools/quietly cmake --build --preset web

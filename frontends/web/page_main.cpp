@@ -85,7 +85,9 @@ struct Page {
   bool asleep = false;
   std::optional<double> sleepFor;
   std::string answer;
-  std::string text;  // the last text tapsum_text handed the page
+  // The last tapsum_text, apart from the answer: the page asks for texts
+  // while a command runs (a scene shown), before its answer is read.
+  std::string text;
 };
 
 Page* page = nullptr;
@@ -228,9 +230,6 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_text(const char* key) {
   for (const game::TextKey& text : game::texts::kAll) {
     if (text.key != key) continue;
     if (!page || !page->session) return text.english.data();  // a literal, ending in NUL
-    // Its own buffer: the page asks for a text while a console command runs
-    // (a scene change shows or hides a note), and must not overwrite the
-    // command's answer.
     page->text = page->session->engine().texts().get(text);
     return page->text.c_str();
   }

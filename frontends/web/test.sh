@@ -3,8 +3,7 @@
 # playwright-core from the committed package-lock.json.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-./frontends/web/build.sh
-(cd frontends/web && npm ci --no-audit --no-fund --prefer-offline --loglevel=error >/dev/null)
+./frontends/web/build.sh  # installs playwright-core too
 cd frontends/web
 status=0
 why=$(node chromium.mjs 2>&1) || status=$?

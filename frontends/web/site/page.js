@@ -281,6 +281,19 @@
       if (window.tapsumAccess) window.tapsumAccess.started(Module);
     }],
   };
+  // The module index.html began compiling as the page loaded (compiled from
+  // its bytes when the server does not say it is WebAssembly).
+  if (window.tapsumWasm) {
+    Module.instantiateWasm = function (imports, receive) {
+      window.tapsumWasm
+        .catch(function () { return fetch('tapsum.wasm').then(function (r) { return r.arrayBuffer(); }).then(WebAssembly.compile); })
+        .then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+        })
+        .catch(function (e) { Module.onAbort('the game could not load: ' + e); });
+      return {};
+    };
+  }
 
   layout();
 })();

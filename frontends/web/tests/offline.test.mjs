@@ -93,7 +93,7 @@ async function ran(page) {
   const said = await page.evaluate(() => ({
     html: document.querySelector('meta[name=tapsum-deploy]')?.content,
     scripts: window.tapsumRan || [],
-    loaded: Array.from(document.scripts, (s) => s.src.split('/').pop()),
+    loaded: Array.from(document.scripts).filter((s) => s.src).map((s) => s.src.split('/').pop()),
     wasm: window.tapsumWasmRan || [],
   }));
   const files = { 'index.html': said.html, 'tapsum.wasm': said.wasm.join(',') };

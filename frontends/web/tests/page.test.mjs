@@ -145,6 +145,15 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.deepEqual(errors, []);
   });
 
+  test("a command that opens a scene answers as the console does, whatever texts the page asks for on the way",
+    async (t) => {
+      const { page, errors } = await openPhone(t);
+      await skipSplash(page);
+      assert.equal(await command(page, 'tap Canvas/Easy'), 'ok');
+      assert.equal(await command(page, 'scene'), 'ok Scenes/animasyon');
+      assert.deepEqual(errors, []);
+    });
+
   test('a reload keeps the score', async (t) => {
     const { page, errors } = await openPhone(t);
     await finishTutorial(page);
