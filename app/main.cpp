@@ -102,6 +102,11 @@ int runWithSdl(const game::CommandLine& commandLine, game::Warnings& warnings) {
                                                     : game::SdlFrontend::Mode::Window,
                                           commandLine.width, commandLine.height, &audio);
   if (!frontend) return fail(frontend.error(), 1);
+  // A creative the window cannot show: the player hears why, the ad server that sent it too.
+  (*frontend)->onMediaFailed([&](const std::string& uri, const std::string& why) {
+    warnings.warn("warning: " + why);
+    session.mediaFailed(uri);
+  });
   if (offscreen) {
     game::Console console(session);
     game::addWindowCommands(console, session, **frontend, audio);

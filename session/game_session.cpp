@@ -15,8 +15,8 @@
 #include "platform/record_keys.h"
 #include "session/default_services.h"
 #include "session/silent_audio.h"
-#ifndef __EMSCRIPTEN__
 #include "session/vast_ad_server.h"
+#ifndef __EMSCRIPTEN__
 #include "vast/curl_fetcher.h"
 #endif
 
@@ -27,7 +27,8 @@ namespace {
 // The settings, with the command line's say over the house network. A
 // problem is kept and reported after the scenes are checked: a wrong scenes
 // folder is the thing to name first.
-SettingsFile readSettings(const Options& options, const SceneSource& scenes, std::optional<std::string>& problem) {
+SettingsFile readSettings(const Options& options, const GameSession::Services& services, const SceneSource& scenes,
+                          std::optional<std::string>& problem) {
   SettingsFile settings;
   if (Result<SettingsFile> read = readSettingsFile(scenes)) {
     settings = std::move(read).value();
@@ -43,6 +44,7 @@ SettingsFile readSettings(const Options& options, const SceneSource& scenes, std
       problem = tags.error();
     }
   }
+  if (services.adTags) settings.adTags = *services.adTags;
   return settings;
 }
 
@@ -78,19 +80,18 @@ std::unique_ptr<AdServer> adServerFor(const AdTags& tags, GameSession::Services&
                                       std::unique_ptr<Fetcher>& ownFetcher, UrlOpener& kept) {
   if (!tags.any()) return nullptr;
   UrlOpener& opener = services.urlOpener ? *services.urlOpener : kept;
+  Fetcher* fetcher = services.fetcher;
 #ifdef __EMSCRIPTEN__
   // The page's fetch comes with the page; without one there is no ad server.
   (void)ownFetcher;
-  (void)opener;
-  return nullptr;
+  if (!fetcher) return nullptr;
 #else
-  Fetcher* fetcher = services.fetcher;
   if (!fetcher) {
     ownFetcher = std::make_unique<vast::CurlFetcher>();
     fetcher = ownFetcher.get();
   }
-  return std::make_unique<VastAdServer>(tags, *fetcher, opener);
 #endif
+  return std::make_unique<VastAdServer>(tags, *fetcher, opener);
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
     : options_(options),
       warnings_(warnings),
       settings_(services.settings ? std::move(*services.settings)
-                                  : readSettings(options, scenesOf(options, services), settingsProblem_)),
+                                  : readSettings(options, services, scenesOf(options, services), settingsProblem_)),
       records_(openRecords(options, warnings, services)),
       seed_(options.seed ? *options.seed : PcgRandom::entropySeed()),
       seeded_(seed_),
