@@ -376,7 +376,7 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string_view(argv[1]) == "--ad-tags") {
     const std::string url = argv[2];
     if (!isWebUrl(url)) {
-      stop("adTags \"" + url + "\" is not an http or https URL");
+      stop("?adTags \"" + url + "\" is not an http or https URL");
       return 0;
     }
     page->fetcher.get(url, kAdTagsSeconds, kMaxSettingsBytes,
