@@ -139,8 +139,9 @@ StaticImage readImage(const XmlElement& node, std::string_view clickThrough, std
 
 void readCreatives(const XmlElement& ad, AdEntry& entry) {
   eachChild(ad.child("Creatives"), "Creative", [&](const XmlElement& creative) {
-    if (const XmlElement* linear = creative.child("Linear"); linear && !entry.linear)
+    if (const XmlElement* linear = creative.child("Linear"); linear && !entry.linear) {
       entry.linear = readLinear(*linear);
+    }
     if (const XmlElement* nonLinearAds = creative.child("NonLinearAds")) {
       eachChild(nonLinearAds, "NonLinear", [&](const XmlElement& n) {
         StaticImage image = readImage(n, "NonLinearClickThrough", "NonLinearClickTracking");
@@ -205,8 +206,8 @@ std::optional<double> parseVastTime(std::string_view text) {
 
 Outcome<Document> parseVast(std::string_view text) {
   if (text.size() > kMaxResponseBytes) return failure(kXmlParseError, "the response is larger than 256 KB");
-  // Neither parser loads a DTD or an external entity; a document that
-  // declares one is refused outright rather than read without it.
+  // No DTD is ever read, nor an entity it declares: a document that has one
+  // is refused outright, before either XML parser sees it.
   if (hasDoctype(text)) return failure(kXmlParseError, "the response declares a DOCTYPE");
   Outcome<XmlElement> xml = parseXmlTree(text);
   if (!xml) return xml.failure();
