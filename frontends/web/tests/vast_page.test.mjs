@@ -126,7 +126,7 @@ async function toLevel(page, video) {
   await page.waitForFunction((v) => window.tapsum.command('ads').includes(`video=${v}`), video, { timeout: 10000 });
 }
 
-describe('adverts from a VAST ad server on the page', { concurrency: true }, () => {
+describe('adverts from a VAST ad server on the page', () => {
   test('a hint\'s video plays over the level, sends its beacons in order once each, and places the hint',
        async (t) => {
     const { page, errors } = await openWithTags(t, `${ads}/tags.json`);
