@@ -26,6 +26,8 @@ class ServedAdvert {
   virtual void played(double seconds) = 0;
   virtual void muted(bool muted) = 0;
   virtual void closed() = 0;
+  // The frontend could not show the video or image; said once is enough.
+  virtual void failed() = 0;
   // A tap on the advert: the URL opened, or why none was.
   virtual Result<std::string> clicked() = 0;
 };

@@ -285,6 +285,17 @@ Result<std::string> HouseAds::click() {
   return fail("no advert is showing");
 }
 
+bool HouseAds::mediaFailed(std::string_view uri) {
+  auto shows = [uri](const std::unique_ptr<ServedAdvert>& served) { return served && served->uri() == uri; };
+  ServedAdvert* failed = showing_ && shows(showing_->served) ? showing_->served.get() : nullptr;
+  for (auto it = banners_.begin(); !failed && it != banners_.end(); ++it) {
+    const Fetch& fetch = it->second->fetch;
+    if (fetch.state == State::Loaded && shows(fetch.served)) failed = fetch.served.get();
+  }
+  if (failed) failed->failed();
+  return failed != nullptr;
+}
+
 void HouseAds::updateOverlay() {
   bannerOverlays_.clear();
   for (const auto& [id, banner] : banners_) {

@@ -81,6 +81,9 @@ class HouseAds final : public AdSdk {
   // the newest banner from an ad server: an ad server's advert opens its
   // click-through (the URL), a house advert has none.
   Result<std::string> click();
+  // The frontend could not show the creative at `uri`: the ad server's
+  // advert showing it hears so. False when none shows it.
+  bool mediaFailed(std::string_view uri);
 
   enum class State { None, Loading, Loaded, Failed, Showing };
   static std::string_view stateName(State state);

@@ -16,8 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t kMaxSettingsBytes = 64u << 10;
-
 Failure problem(const std::string& file, const std::string& what) { return fail(file + ": " + what); }
 
 Result<std::string> unitId(const json& doc, const char* key, const std::string& file) {
@@ -214,7 +212,11 @@ Result<AdTags> readAdTagsFile(const std::filesystem::path& file) {
   const std::string shown = file.string();
   Result<std::string> text = textOf(readFileText(file, kMaxSettingsBytes), shown, "ad tags file", "");
   if (!text) return fail(text.error());
-  Result<json> parsed = parseJson(*text, shown);
+  return parseAdTags(*text, shown);
+}
+
+Result<AdTags> parseAdTags(std::string_view text, const std::string& shown) {
+  Result<json> parsed = parseJson(text, shown);
   if (!parsed) return fail(parsed.error());
   if (!parsed->is_object()) return problem(shown, "must be a JSON object of ad tags");
   return adTags(*parsed, "", shown);

@@ -20,6 +20,9 @@ struct AdTags {
   bool any() const { return !banner.empty() || !video.empty() || !interstitial.empty(); }
 };
 
+// The most a settings file or an ad tags file may hold.
+inline constexpr std::size_t kMaxSettingsBytes = 64u << 10;
+
 struct SettingsFile {
   GameSettings game;
   HouseAdsConfig houseAds;
@@ -35,5 +38,7 @@ Result<SettingsFile> readSettingsFile(const SceneSource& scenes);
 Result<SettingsFile> parseSettings(std::string_view text, const std::string& shown);
 // A file of ad tags alone (--ad-tags): the object settings.json holds as "adTags".
 Result<AdTags> readAdTagsFile(const std::filesystem::path& file);
+// The same checks on such a file's text (the page fetches it); `shown` names it.
+Result<AdTags> parseAdTags(std::string_view text, const std::string& shown);
 
 }  // namespace game

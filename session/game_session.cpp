@@ -17,7 +17,9 @@
 #include "session/silent_audio.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/loadable_module.h"
+#endif
 #include "session/vast_ad_server.h"
+#ifndef __EMSCRIPTEN__
 #include "vast/curl_fetcher.h"
 #endif
 
@@ -28,7 +30,8 @@ namespace {
 // The settings, with the command line's say over the house network. A
 // problem is kept and reported after the scenes are checked: a wrong scenes
 // folder is the thing to name first.
-SettingsFile readSettings(const Options& options, const SceneSource& scenes, std::optional<std::string>& problem) {
+SettingsFile readSettings(const Options& options, const GameSession::Services& services, const SceneSource& scenes,
+                          std::optional<std::string>& problem) {
   SettingsFile settings;
   if (Result<SettingsFile> read = readSettingsFile(scenes)) {
     settings = std::move(read).value();
@@ -44,6 +47,7 @@ SettingsFile readSettings(const Options& options, const SceneSource& scenes, std
       problem = tags.error();
     }
   }
+  if (services.adTags) settings.adTags = *services.adTags;
   return settings;
 }
 
@@ -104,14 +108,13 @@ std::unique_ptr<AdServer> adServerFor(const AdTags& tags, GameSession::Services&
                                       std::unique_ptr<Fetcher>& ownFetcher, UrlOpener& kept, Warnings& warnings) {
   if (!tags.any()) return nullptr;
   UrlOpener& opener = services.urlOpener ? *services.urlOpener : kept;
+  Fetcher* fetcher = services.fetcher;
 #ifdef __EMSCRIPTEN__
   // The page's fetch comes with the page; without one there is no ad server.
   (void)ownFetcher;
-  (void)opener;
   (void)warnings;
-  return nullptr;
+  if (!fetcher) return nullptr;
 #else
-  Fetcher* fetcher = services.fetcher;
   if (!fetcher) {
     // libcurl is loaded only now, for a run whose units have a tag.
     auto make = loadModuleEntry(vast::kCurlModuleFile, vast::kCurlModuleEntry);
@@ -122,8 +125,8 @@ std::unique_ptr<AdServer> adServerFor(const AdTags& tags, GameSession::Services&
     ownFetcher.reset(reinterpret_cast<vast::MakeCurlFetcher>(*make)());
     fetcher = ownFetcher.get();
   }
-  return std::make_unique<VastAdServer>(tags, *fetcher, opener);
 #endif
+  return std::make_unique<VastAdServer>(tags, *fetcher, opener);
 }
 
 }  // namespace
@@ -157,7 +160,7 @@ GameSession::GameSession(const Options& options, Warnings& warnings, Services se
     : options_(options),
       warnings_(warnings),
       settings_(services.settings ? std::move(*services.settings)
-                                  : readSettings(options, scenesOf(options, services), settingsProblem_)),
+                                  : readSettings(options, services, scenesOf(options, services), settingsProblem_)),
       records_(openRecords(options, warnings, services)),
       texts_(readTexts(scenesOf(options, services), textsProblem_)),
       seed_(options.seed ? *options.seed : PcgRandom::entropySeed()),

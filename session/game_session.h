@@ -49,6 +49,9 @@ struct SessionServices {
   AdSdk* ads = nullptr;
   // In place of settings.json (as read, the command line's say included).
   std::optional<SettingsFile> settings;
+  // Ad tags in place of settings.json's for this run, as --ad-tags gives them
+  // (the page has no files to name).
+  std::optional<AdTags> adTags;
   // How adverts reach the ad servers of the units with an ad tag; none:
   // libcurl (made only when a unit has a tag; the page has its own).
   Fetcher* fetcher = nullptr;
@@ -137,6 +140,9 @@ class GameSession {
   // Taps the full-screen advert outside its close control (else an ad
   // server's banner): the click-through opened, or why none was.
   Result<std::string> clickAdvert();
+  // A frontend could not show the advert creative at `uri`; false when no
+  // advert shows it.
+  bool mediaFailed(std::string_view uri) { return adverts_.mediaFailed(uri); }
   // Waits up to `realSeconds` of real time for the ad server's answers on
   // their way, handing over those that arrive; false if some are still out.
   bool awaitAdServer(double realSeconds);

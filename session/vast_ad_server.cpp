@@ -22,6 +22,7 @@ class ServedVast final : public ServedAdvert {
   void played(double seconds) override { tracker_.played(seconds); }
   void muted(bool muted) override { tracker_.muted(muted); }
   void closed() override { tracker_.closed(); }
+  void failed() override { tracker_.failed(vast::kCannotPlay); }
   Result<std::string> clicked() override {
     Result<std::string> url = tracker_.clicked();
     if (url) opener_.open(*url);

@@ -1,5 +1,6 @@
 #include "vast/ad_tracker.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/web_url.h"
@@ -48,6 +49,11 @@ void AdTracker::closed() {
   if (!ad_.video || sent_.contains("complete")) return;
   // Leaving once the skip control showed is a skip; before, a close.
   event(ad_.skipAfter && played_ >= *ad_.skipAfter ? "skip" : "closeLinear");
+}
+
+void AdTracker::failed(int code) {
+  if (std::exchange(failedSent_, true)) return;
+  sendBeacons(fetcher_, ad_.errors, unitId_, code);
 }
 
 Result<std::string> AdTracker::clicked() {

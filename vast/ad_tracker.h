@@ -26,6 +26,8 @@ class AdTracker {
   void muted(bool muted);
   // The player closed the advert (at any point).
   void closed();
+  // The player could not show the creative: the Error URLs hear `code`, once.
+  void failed(int code);
   // The player tapped the advert: the click tracking goes out, and the
   // click-through to open comes back (or why there is none to open).
   Result<std::string> clicked();
@@ -40,6 +42,7 @@ class AdTracker {
   double played_ = 0;
   std::optional<bool> muted_;
   bool clickSent_ = false;
+  bool failedSent_ = false;
 };
 
 }  // namespace game::vast

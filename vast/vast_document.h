@@ -22,6 +22,7 @@ enum ErrorCode : int {
   kWrapperLimit = 302,
   kNoAdAfterWrappers = 303,
   kNoSupportedMedia = 403,
+  kCannotPlay = 405,  // the player had the media file but could not show it
   kUndefinedError = 900,
 };
 

@@ -47,6 +47,11 @@ extern "C" int tapsum_run_window(const game::WindowRun& run) {
                                                         : game::SdlFrontend::Mode::Window,
                                           run.width, run.height, &audio);
   if (!frontend) return run.fail(frontend.error(), 1);
+  // A creative the window cannot show: the player hears why, the ad server that sent it too.
+  (*frontend)->onMediaFailed([&](const std::string& uri, const std::string& why) {
+    warnings.warn("warning: " + why);
+    session.mediaFailed(uri);
+  });
   if (run.offscreen) {
     game::Console console(session);
     game::addWindowCommands(console, session, **frontend, audio);

@@ -17,7 +17,9 @@
 #include "frontends/web/page_fetcher.h"
 #include "frontends/web/page_frame.h"
 #include "frontends/web/web_audio.h"
+#include "house_ads/settings_file.h"
 #include "platform/text_keys.h"
+#include "platform/web_url.h"
 #include "records/browser_texts.h"
 #include "records/local_storage.h"
 #include "session/game_session.h"
@@ -60,6 +62,8 @@ constexpr std::string_view kIconScene = "Icons/AppIcon";
 // the game never leaps through its timers at once.
 constexpr double kLongestFrame = 0.1;
 constexpr double kFrame = 1.0 / 60.0;
+// How long the run's ad tags file may take to come.
+constexpr double kAdTagsSeconds = 10;
 
 // Warnings to the browser's console.
 class PageWarnings final : public Warnings {
@@ -70,10 +74,11 @@ class PageWarnings final : public Warnings {
 struct Page {
   PageWarnings warnings;
   BrowserTexts storage;
+  PageFetcher fetcher;  // before the session, whose ad server uses it
+  PageUrlOpener opener;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<Console> console;
   std::unique_ptr<PageFrame> frame;
-  PageFetcher fetcher;
   double lastMs = -1;
   bool stopped = false;
   std::string sceneShown;  // the scene the page was last told of
@@ -88,6 +93,8 @@ struct Page {
   // The last tapsum_text, apart from the answer: the page asks for texts
   // while a command runs (a scene shown), before its answer is read.
   std::string text;
+  // The display settings the page told before the game started.
+  std::optional<Canvas::Appearance> appearance;
 };
 
 Page* page = nullptr;
@@ -149,6 +156,39 @@ void checkScenes(void*) {
   if (Result<void> checked = page->session->check(); !checked) stop(checked.error());
 }
 
+// The first scene opens before the others are checked, so its frame shows
+// at once; the check follows it, and a broken scene or setting stops the
+// game then with the message the desktop gives before its first frame.
+void startGame(const Options& options, GameSession::Services services) {
+  services.fetcher = &page->fetcher;
+  services.urlOpener = &page->opener;
+  page->session = std::make_unique<GameSession>(options, page->warnings, std::move(services));
+  if (page->appearance) page->session->setAppearance(*page->appearance);
+  if (Result<void> opened = page->session->openFirstScene(); !opened) {
+    stop(opened.error());
+    return;
+  }
+  page->console = std::make_unique<Console>(*page->session);
+  page->frame = std::make_unique<PageFrame>(page->session->canvas());
+  // A creative the page cannot show: the ad server that sent it hears so.
+  page->frame->onMediaFailed([](const std::string& uri, const std::string& why) {
+    page->warnings.warn(why);
+    page->session->mediaFailed(uri);
+  });
+  if (onAnimationFrame(emscripten_get_now(), nullptr))
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  emscripten_set_timeout(checkScenes, 0, nullptr);
+}
+
+// The run's ad tags file as fetched, read as --ad-tags reads one.
+Result<AdTags> adTagsFrom(const std::string& url, Result<HttpAnswer> answer) {
+  if (!answer) return fail(url + ": cannot fetch the ad tags file (" + answer.error() + ")");
+  if (answer->status != 200) {
+    return fail(url + ": cannot fetch the ad tags file (HTTP status " + std::to_string(answer->status) + ")");
+  }
+  return parseAdTags(answer->body, url);
+}
+
 // Before any input and on the page's timer: the game time the sleep took
 // passes in one step, in which nothing was due, and the loop runs again.
 // A sleep until input takes no game time (the frame after it is one frame
@@ -198,10 +238,16 @@ EMSCRIPTEN_KEEPALIVE void tapsum_records_changed() {
   page->session->takeOthersRecords();
 }
 
-// The page's timer ran out, or the page is shown again.
+// The page's timer ran out, the page is shown again, or a fetch answered
+// (before the game starts, the run's ad tags).
 EMSCRIPTEN_KEEPALIVE void tapsum_wake() {
   using game::page;
-  if (page && page->session && !page->stopped) game::wake();
+  if (!page || page->stopped) return;
+  if (page->session) {
+    game::wake();
+  } else {
+    page->fetcher.deliver();
+  }
 }
 
 // Pointer input in logical canvas coordinates; `kind` as in frontends/web/site/page.js.
@@ -282,8 +328,10 @@ EMSCRIPTEN_KEEPALIVE void tapsum_focus(const char* path) {
 // The player's display settings, as the page's media queries read them.
 EMSCRIPTEN_KEEPALIVE void tapsum_appearance(int reducedMotion, int highContrast) {
   using game::page;
-  if (!page || !page->session) return;
-  page->session->setAppearance({.reducedMotion = reducedMotion != 0, .highContrast = highContrast != 0});
+  if (!page) return;
+  page->appearance = {.reducedMotion = reducedMotion != 0, .highContrast = highContrast != 0};
+  if (!page->session) return;
+  page->session->setAppearance(*page->appearance);
   if (page->frame && !page->stopped) page->frame->draw();
 }
 
@@ -350,18 +398,27 @@ int main(int argc, char** argv) {
     page->frame->draw();
     return 0;
   }
-  // The first scene opens before the others are checked, so its frame shows
-  // at once; the check follows it, and a broken scene or setting stops the
-  // game then with the message the desktop gives before its first frame.
-  page->session = std::make_unique<GameSession>(options, page->warnings, std::move(services));
-  if (Result<void> opened = page->session->openFirstScene(); !opened) {
-    stop(opened.error());
+  // A run's own ad tags (page.js passes the page's ?adTags=URL): the game
+  // starts once they have been fetched and read.
+  if (argc > 2 && std::string_view(argv[1]) == "--ad-tags") {
+    const std::string url = argv[2];
+    if (!isWebUrl(url)) {
+      stop("?adTags \"" + url + "\" is not an http or https URL");
+      return 0;
+    }
+    page->fetcher.get(url, kAdTagsSeconds, kMaxSettingsBytes,
+                      [url, options, services = std::make_shared<GameSession::Services>(std::move(services))](
+                          Result<HttpAnswer> answer) {
+                        Result<AdTags> tags = adTagsFrom(url, std::move(answer));
+                        if (!tags) {
+                          stop(tags.error());
+                          return;
+                        }
+                        services->adTags = std::move(tags).value();
+                        startGame(options, std::move(*services));
+                      });
     return 0;
   }
-  page->console = std::make_unique<Console>(*page->session);
-  page->frame = std::make_unique<PageFrame>(page->session->canvas());
-  if (onAnimationFrame(emscripten_get_now(), nullptr))
-    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
-  emscripten_set_timeout(checkScenes, 0, nullptr);
+  startGame(options, std::move(services));
   return 0;
 }

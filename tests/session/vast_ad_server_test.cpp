@@ -175,6 +175,26 @@ TEST_F(VastAdverts, AClickSendsClickTrackingOnceAndOpensOnlyAnHttpClickThrough) 
   EXPECT_FALSE(ads.click().ok()) << "no advert is showing";
 }
 
+TEST_F(VastAdverts, ACreativeTheFrontendCannotShowTellsEveryErrorUrlOnceAndOnlyForTheAdvertShowingIt) {
+  serve("banner.xml", "wrapper.xml", "");
+  std::unique_ptr<BannerView> banner = ads.createBanner(kBanner, kStandardBanner, AdPosition::Bottom);
+  banner->load(ads.buildRequest());
+  loadVideo();
+  EXPECT_TRUE(ads.mediaFailed("http://ads.test/banner.png")) << "a banner shows once loaded";
+  EXPECT_FALSE(ads.mediaFailed("http://ads.test/video.mp4")) << "a loaded video is not shown yet";
+  ads.rewardedVideo().show();
+  sent();
+  EXPECT_FALSE(ads.mediaFailed("http://ads.test/other.mp4"));
+  EXPECT_TRUE(sent().empty());
+  EXPECT_TRUE(ads.mediaFailed("http://ads.test/video.mp4"));
+  EXPECT_EQ(sent(), (Beacons{"/beacon/wrapper-error", "/beacon/error"}));
+  for (std::size_t i = fetcher.pings.size() - 2; i < fetcher.pings.size(); ++i) {
+    EXPECT_NE(fetcher.pings[i].find("code=405"), std::string::npos) << fetcher.pings[i];
+  }
+  EXPECT_TRUE(ads.mediaFailed("http://ads.test/video.mp4"));
+  EXPECT_TRUE(sent().empty()) << "the error goes out once";
+}
+
 TEST_F(VastAdverts, NoFillFromTheAdServerIsTheHouseNetworksNoFillAndOtherUnitsStayHouseAdverts) {
   serve("empty.xml", "no_playable.xml", "");
   std::unique_ptr<BannerView> banner = ads.createBanner(kBanner, kStandardBanner, AdPosition::Bottom);

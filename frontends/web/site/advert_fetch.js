@@ -7,6 +7,7 @@ var tapsumFetch = (function () {
   var bodies = {};  // answers waiting for the game to copy them in
   var tests = {};   // window.tapsum.fetch's promises, by id
   var nextTest = 1;
+  var beacons = Promise.resolve();
 
   // Calls `use` with the texts as C strings in the game's memory, freed after.
   function withTexts(texts, use) {
@@ -66,8 +67,11 @@ var tapsumFetch = (function () {
     get: get,
     // The game copies an answer's body into its memory.
     take: function (id) { return bodies[id] || new Uint8Array(0); },
+    // One beacon after another, so the ad server hears them in the order the game sent them.
     ping: function (url) {
-      fetch(url, { mode: 'no-cors', keepalive: true, cache: 'no-store' }).catch(function () { /* nobody reads it */ });
+      beacons = beacons.then(function () {
+        return fetch(url, { mode: 'no-cors', keepalive: true, cache: 'no-store' }).catch(function () { /* nobody reads it */ });
+      });
     },
     open: function (url) {
       if (/^https?:\/\//i.test(url)) window.open(url, '_blank', 'noopener,noreferrer');

@@ -272,7 +272,11 @@
     sleeping: function () { return sleeping; },
   };
 
+  // A run's own ad tags: ?adTags=URL of a JSON file like settings.json's
+  // "adTags", fetched and checked by the game before it starts.
+  var adTags = new URLSearchParams(location.search).get('adTags');
   window.Module = {
+    arguments: adTags === null ? [] : ['--ad-tags', adTags],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { running = false; fatal('the game stopped: ' + what); },

@@ -78,3 +78,32 @@ export async function onScreen(page, [x, y, w, h]) {
 export async function workerActive(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
 }
+
+export const candidate = (n) => `Canvas/Panel/Button${n}`;
+export const TARGET = 'Canvas/Panel/Button17/rast17text';
+export const RESULT = 'Canvas/Panel/Button18/rast18text';
+// The candidates whose drawn values make each level's target (as the
+// level table reads them), tapped in slot order.
+export const SOLUTIONS = { 'Scenes/animasyon': [3, 6, 8, 12], 'Scenes/EasyScene': [1, 5, 7, 11] };
+
+// Fills the slots with the drawn solution by touch and waits for the panel.
+export async function solve(page) {
+  const { scene } = await state(page);
+  for (const n of SOLUTIONS[scene]) await touch(page, candidate(n));
+  await command(page, 'frames 1');
+  const { texts } = await state(page);
+  assert.equal(texts[RESULT], texts[TARGET], 'the four picks make the target');
+  await page.waitForFunction(() => window.tapsum.command('shown Canvas/ContinuePanel') === 'ok true', null, {
+    timeout: 10000,
+  });
+}
+
+// From the splash through the solved tutorial into the first Easy level.
+export async function finishTutorial(page) {
+  await skipSplash(page);
+  await touch(page, 'Canvas/Easy');
+  await waitForScene(page, 'Scenes/animasyon');
+  await solve(page);
+  await touch(page, 'Canvas/ContinuePanel/Continue');
+  await waitForScene(page, 'Scenes/EasyScene');
+}
