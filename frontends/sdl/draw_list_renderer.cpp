@@ -29,10 +29,40 @@ bool coversOutput(const DrawList& list, const Letterbox& box, const SDL_Rect& ca
          y1 >= static_cast<float>(height);
 }
 
+// Whether two commands draw the same picture. A Media command never is the
+// same: its picture may move on while nothing in the list does.
+bool samePicture(const DrawCommand& a, const DrawCommand& b) {
+  return a.kind == b.kind && a.kind != DrawCommand::Kind::Media && a.rect.x == b.rect.x && a.rect.y == b.rect.y &&
+         a.rect.w == b.rect.w && a.rect.h == b.rect.h && a.fill == b.fill && a.border == b.border &&
+         a.borderWidth == b.borderWidth && a.radius == b.radius && a.text == b.text && a.color == b.color &&
+         a.size == b.size && a.align == b.align && a.bold == b.bold;
+}
+
+bool samePlace(const Letterbox& a, const Letterbox& b) { return a.scale == b.scale && a.x == b.x && a.y == b.y; }
+
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer), shapes_(renderer), media_(renderer) {}
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Uint32 outputFormat)
+    : renderer_(renderer), texts_(renderer), shapes_(renderer), media_(renderer), format_(outputFormat) {
+  if (format_ == SDL_PIXELFORMAT_UNKNOWN && SDL_RenderGetWindow(renderer_)) {
+    format_ = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_));
+  }
+  if (!SDL_RenderTargetSupported(renderer_)) format_ = SDL_PIXELFORMAT_UNKNOWN;
+  if (format_ != SDL_PIXELFORMAT_UNKNOWN) SDL_AddEventWatch(&DrawListRenderer::onEvent, this);
+}
+
+DrawListRenderer::~DrawListRenderer() {
+  SDL_DelEventWatch(&DrawListRenderer::onEvent, this);
+  if (layer_) SDL_DestroyTexture(layer_);
+}
+
+int DrawListRenderer::onEvent(void* self, SDL_Event* event) {
+  // The renderer lost what its targets held (a graphics device reset, say).
+  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+    static_cast<DrawListRenderer*>(self)->targetsLost_ = true;
+  }
+  return 0;
+}
 
 void DrawListRenderer::render(const DrawList& list, int outputWidth, int outputHeight) {
   render(list, Letterbox::fit(outputWidth, outputHeight));
@@ -40,22 +70,80 @@ void DrawListRenderer::render(const DrawList& list, int outputWidth, int outputH
 
 void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
   box_ = box;
+  canvas_ = {static_cast<int>(std::lround(box_.x)), static_cast<int>(std::lround(box_.y)),
+             static_cast<int>(std::lround(kCanvasWidth * box_.scale)),
+             static_cast<int>(std::lround(kCanvasHeight * box_.scale))};
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (targetsLost_.exchange(false) || width != layerWidth_ || height != layerHeight_ || !samePlace(box_, layerBox_)) {
+    dropLayer();
+    layerWidth_ = width, layerHeight_ = height, layerBox_ = box_;
+  }
+  std::size_t kept = unchangedStart(list);
+  if (kept > 0 && !updateLayer(list, kept, width, height)) kept = 0;
+  if (kept > 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    setCanvasClip();
+  } else {
+    inLayer_ = 0;
+    clear(list, width, height);
+  }
+  layered_ = kept;
+  draw(list, kept, list.commands().size());
+  shapes_.flush();
+  shapes_.endFrame();
+  texts_.endFrame();
+  media_.endFrame();
+  remember(list);
+}
+
+bool DrawListRenderer::updateLayer(const DrawList& list, std::size_t kept, int width, int height) {
+  if (width <= 0 || height <= 0) return false;  // a window folded away
+  if (!layer_) {
+    layer_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!layer_) {
+      format_ = SDL_PIXELFORMAT_UNKNOWN;  // not tried again each frame
+      return false;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+  }
+  if (kept == inLayer_) return true;
+  if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+  // The layer holds the list's first `inLayer_` commands: while they are
+  // still the same it is drawn on, else made again.
+  if (kept < inLayer_ || inLayer_ == 0) {
+    clear(list, width, height);
+    draw(list, 0, kept);
+  } else {
+    setCanvasClip();
+    draw(list, inLayer_, kept);
+  }
+  shapes_.flush();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  inLayer_ = kept;
+  return true;
+}
+
+void DrawListRenderer::clear(const DrawList& list, int width, int height) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_Rect canvas{static_cast<int>(std::lround(box_.x)), static_cast<int>(std::lround(box_.y)),
-                  static_cast<int>(std::lround(kCanvasWidth * box_.scale)),
-                  static_cast<int>(std::lround(kCanvasHeight * box_.scale))};
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
   // A level's background paints it all anyway: a clear first would cost as
   // much again.
-  if (!coversOutput(list, box_, canvas, width, height)) SDL_RenderClear(renderer_);
-  SDL_RenderSetClipRect(renderer_, &canvas);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!coversOutput(list, box_, canvas_, width, height)) SDL_RenderClear(renderer_);
+  setCanvasClip();
+}
 
+void DrawListRenderer::setCanvasClip() {
+  SDL_RenderSetClipRect(renderer_, &canvas_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void DrawListRenderer::draw(const DrawList& list, std::size_t from, std::size_t to) {
   const float s = box_.scale;
-  for (const DrawCommand& c : list.commands()) {
+  for (std::size_t i = from; i < to; ++i) {
+    const DrawCommand& c = list.commands()[i];
     if (c.kind == DrawCommand::Kind::Text) {
       shapes_.flush();
       drawText(c);
@@ -69,10 +157,41 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
     }
     shapes_.box(r, c.radius * s, sdl(c.fill), sdl(c.border), c.borderWidth * s);
   }
-  shapes_.flush();
-  shapes_.endFrame();
-  texts_.endFrame();
-  media_.endFrame();
+}
+
+std::size_t DrawListRenderer::unchangedStart(const DrawList& list) const {
+  const std::vector<DrawCommand>& commands = list.commands();
+  const std::size_t most = std::min(commands.size(), remembered_.size());
+  std::size_t same = 0;
+  while (same < most && samePicture(commands[same], remembered_[same])) ++same;
+  return same;
+}
+
+void DrawListRenderer::remember(const DrawList& list) {
+  remembered_.clear();
+  rememberedTexts_.clear();
+  if (format_ == SDL_PIXELFORMAT_UNKNOWN) return;
+  for (const DrawCommand& c : list.commands()) {
+    if (c.kind == DrawCommand::Kind::Media) break;
+    remembered_.push_back(c);
+    remembered_.back().media = {};
+    rememberedTexts_.append(c.text);
+  }
+  // The views are set once every text is in: appending may move the buffer.
+  std::string_view texts = rememberedTexts_;
+  for (DrawCommand& c : remembered_) {
+    const std::size_t size = c.text.size();
+    c.text = texts.substr(0, size);
+    texts.remove_prefix(size);
+  }
+}
+
+void DrawListRenderer::dropLayer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  inLayer_ = 0;
+  remembered_.clear();
+  rememberedTexts_.clear();
 }
 
 void DrawListRenderer::drawText(const DrawCommand& c) {
