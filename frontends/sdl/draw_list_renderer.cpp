@@ -79,27 +79,34 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
     dropLayer();
     layerWidth_ = width, layerHeight_ = height, layerBox_ = box_;
   }
-  std::size_t kept = unchangedStart(list);
-  if (kept > 0 && !updateLayer(list, kept, width, height)) kept = 0;
-  if (kept > 0) {
+  const std::vector<DrawCommand>& commands = list.commands();
+  const std::size_t still = static_cast<std::size_t>(
+      std::find_if(commands.begin(), commands.end(),
+                   [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Media; }) -
+      commands.begin());
+  // A first frame is drawn whole: the layer pays once the next one shows
+  // what stays.
+  redrawn_ = 0;
+  if (!remembered_.empty() && updateLayer(list, still, width, height)) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
     setCanvasClip();
+    layered_ = still;
   } else {
-    inLayer_ = 0;
+    layerShown_ = false;
     clear(list, width, height);
+    layered_ = 0;
   }
-  layered_ = kept;
-  draw(list, kept, list.commands().size());
+  draw(list, layered_, commands.size());
   shapes_.flush();
   shapes_.endFrame();
   texts_.endFrame();
   media_.endFrame();
-  remember(list);
+  remember(list, still);
 }
 
-bool DrawListRenderer::updateLayer(const DrawList& list, std::size_t kept, int width, int height) {
-  if (width <= 0 || height <= 0) return false;  // a window folded away
+bool DrawListRenderer::updateLayer(const DrawList& list, std::size_t end, int width, int height) {
+  if (format_ == SDL_PIXELFORMAT_UNKNOWN || width <= 0 || height <= 0) return false;  // or a window folded away
   if (!layer_) {
     layer_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!layer_) {
@@ -107,22 +114,58 @@ bool DrawListRenderer::updateLayer(const DrawList& list, std::size_t kept, int w
       return false;
     }
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerShown_ = false;
   }
-  if (kept == inLayer_) return true;
+  const std::vector<DrawCommand>& commands = list.commands();
+  const std::size_t was = remembered_.size();
+  std::size_t same = 0;
+  while (same < std::min(end, was) && samePicture(commands[same], remembered_[same])) ++same;
+  if (layerShown_ && same == was && end == was) return true;
   if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
-  // The layer holds the list's first `inLayer_` commands: while they are
-  // still the same it is drawn on, else made again.
-  if (kept < inLayer_ || inLayer_ == 0) {
-    clear(list, width, height);
-    draw(list, 0, kept);
-  } else {
+  if (layerShown_ && same == was) {
+    // Commands added at the end: drawn over what the layer shows.
     setCanvasClip();
-    draw(list, inLayer_, kept);
+    draw(list, was, end);
+  } else if (layerShown_ && end == was) {
+    patchLayer(list, end);
+  } else {
+    clear(list, width, height);
+    draw(list, 0, end);
   }
   shapes_.flush();
   SDL_SetRenderTarget(renderer_, nullptr);
-  inLayer_ = kept;
+  layerShown_ = true;
   return true;
+}
+
+void DrawListRenderer::patchLayer(const DrawList& list, std::size_t end) {
+  const std::vector<DrawCommand>& commands = list.commands();
+  SDL_Rect dirty{0, 0, 0, 0};
+  auto add = [&dirty](const SDL_Rect& r) {
+    if (SDL_RectEmpty(&dirty)) {
+      dirty = r;
+    } else if (!SDL_RectEmpty(&r)) {
+      SDL_UnionRect(&dirty, &r, &dirty);
+    }
+  };
+  for (std::size_t i = 0; i < end; ++i) {
+    if (samePicture(commands[i], remembered_[i])) continue;
+    add(rememberedBounds_[i]);
+    rememberedBounds_[i] = bounds(commands[i]);  // where it draws now
+    add(rememberedBounds_[i]);
+  }
+  SDL_Rect clip;
+  if (!SDL_IntersectRect(&dirty, &canvas_, &clip)) return;
+  // The bars' colour first, as a clear leaves it; then every command that
+  // reaches there, in order, each cut to the changed pixels.
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+  SDL_RenderFillRect(renderer_, &clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (std::size_t i = 0; i < end; ++i) {
+    if (SDL_HasIntersection(&rememberedBounds_[i], &clip)) draw(list, i, i + 1);
+  }
 }
 
 void DrawListRenderer::clear(const DrawList& list, int width, int height) {
@@ -144,6 +187,7 @@ void DrawListRenderer::draw(const DrawList& list, std::size_t from, std::size_t 
   const float s = box_.scale;
   for (std::size_t i = from; i < to; ++i) {
     const DrawCommand& c = list.commands()[i];
+    ++redrawn_;
     if (c.kind == DrawCommand::Kind::Text) {
       shapes_.flush();
       drawText(c);
@@ -159,22 +203,27 @@ void DrawListRenderer::draw(const DrawList& list, std::size_t from, std::size_t 
   }
 }
 
-std::size_t DrawListRenderer::unchangedStart(const DrawList& list) const {
-  const std::vector<DrawCommand>& commands = list.commands();
-  const std::size_t most = std::min(commands.size(), remembered_.size());
-  std::size_t same = 0;
-  while (same < most && samePicture(commands[same], remembered_[same])) ++same;
-  return same;
+SDL_Rect DrawListRenderer::bounds(const DrawCommand& c) {
+  const float s = box_.scale;
+  SDL_FRect r{box_.x + c.rect.x * s, box_.y + c.rect.y * s, c.rect.w * s, c.rect.h * s};
+  // A text may stand out of its rect (a tall font in a low one).
+  if (c.kind == DrawCommand::Kind::Text && !placeText(c, r)) return {0, 0, 0, 0};
+  // Two pixels round: a box's edge fades over one, placed half a pixel off.
+  const int x0 = static_cast<int>(std::floor(r.x)) - 2, y0 = static_cast<int>(std::floor(r.y)) - 2;
+  const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 2, y1 = static_cast<int>(std::ceil(r.y + r.h)) + 2;
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void DrawListRenderer::remember(const DrawList& list) {
+void DrawListRenderer::remember(const DrawList& list, std::size_t end) {
   remembered_.clear();
+  rememberedBounds_.clear();
   rememberedTexts_.clear();
   if (format_ == SDL_PIXELFORMAT_UNKNOWN) return;
-  for (const DrawCommand& c : list.commands()) {
-    if (c.kind == DrawCommand::Kind::Media) break;
+  for (std::size_t i = 0; i < end; ++i) {
+    const DrawCommand& c = list.commands()[i];
     remembered_.push_back(c);
     remembered_.back().media = {};
+    rememberedBounds_.push_back(bounds(c));
     rememberedTexts_.append(c.text);
   }
   // The views are set once every text is in: appending may move the buffer.
@@ -189,12 +238,13 @@ void DrawListRenderer::remember(const DrawList& list) {
 void DrawListRenderer::dropLayer() {
   if (layer_) SDL_DestroyTexture(layer_);
   layer_ = nullptr;
-  inLayer_ = 0;
+  layerShown_ = false;
   remembered_.clear();
+  rememberedBounds_.clear();
   rememberedTexts_.clear();
 }
 
-void DrawListRenderer::drawText(const DrawCommand& c) {
+const TextCache::Text* DrawListRenderer::placeText(const DrawCommand& c, SDL_FRect& dest) {
   const float s = box_.scale;
   SDL_FRect r{box_.x + c.rect.x * s, box_.y + c.rect.y * s, c.rect.w * s, c.rect.h * s};
   int size = static_cast<int>(std::lround(c.size * s));
@@ -202,12 +252,19 @@ void DrawListRenderer::drawText(const DrawCommand& c) {
   float inset = std::min(4 * s, r.w * 0.06f);
   int room = static_cast<int>(r.w - 2 * inset);
   const TextCache::Text* t = texts_.get(c.text, size, c.bold, sdl(c.color), std::max(room, 1));
-  if (!t) return;
+  if (!t) return nullptr;
   float x = r.x + (r.w - static_cast<float>(t->width)) / 2;
   if (c.align == TextAlign::Left) x = r.x;
   if (c.align == TextAlign::Right) x = r.x + r.w - static_cast<float>(t->width);
   float y = r.y + (r.h - static_cast<float>(t->height)) / 2;
-  SDL_FRect dest{std::round(x), std::round(y), static_cast<float>(t->width), static_cast<float>(t->height)};
+  dest = {std::round(x), std::round(y), static_cast<float>(t->width), static_cast<float>(t->height)};
+  return t;
+}
+
+void DrawListRenderer::drawText(const DrawCommand& c) {
+  SDL_FRect dest;
+  const TextCache::Text* t = placeText(c, dest);
+  if (!t) return;
   SDL_SetTextureAlphaMod(t->texture, c.color.a);
   SDL_RenderCopyF(renderer_, t->texture, nullptr, &dest);
 }

@@ -4,11 +4,12 @@
 // window and the offscreen surface both draw through this.
 //
 // Most of a frame is the last one again: the background, the slots, the
-// labels. The start of the list that is unchanged since the last frame is
-// kept drawn in a layer of the output's size and format; a frame copies it
-// and draws only the rest on top, so the picture is the same, pixel for
-// pixel, as the whole list drawn afresh. A Media command ends what is kept
-// (a playing video changes every frame).
+// labels. The list up to its first Media command (a playing video changes
+// every frame) is kept drawn in a layer of the output's size and format: a
+// frame copies it and draws only the rest on top. Where commands changed in
+// place, the layer is drawn again only in the pixels they cover, with every
+// command that reaches there; the picture is the same, pixel for pixel, as
+// the whole list drawn afresh.
 #include <SDL.h>
 
 #include <atomic>
@@ -43,24 +44,31 @@ class DrawListRenderer {
   // Plays and shows the lists' Media commands.
   MediaPainter& media() { return media_; }
 
-  // How many of the last frame's commands came from the layer (0: the frame
-  // was drawn whole).
+  // The last frame: how many of its commands came from the layer (0: it was
+  // drawn whole), and how many were drawn, into the layer or over it.
   std::size_t layered() const { return layered_; }
+  std::size_t redrawn() const { return redrawn_; }
 
  private:
-  // Makes the layer hold the list's first `kept` commands; false when the
+  // Makes the layer show the list's first `end` commands; false when the
   // renderer cannot draw into it.
-  bool updateLayer(const DrawList& list, std::size_t kept, int width, int height);
+  bool updateLayer(const DrawList& list, std::size_t end, int width, int height);
+  // Draws the layer again where the list's first `end` commands differ from
+  // the last frame's, as many as there were.
+  void patchLayer(const DrawList& list, std::size_t end);
   // Draws commands [from, to) of `list` onto the current target.
   void draw(const DrawList& list, std::size_t from, std::size_t to);
   void drawText(const DrawCommand& c);
+  // Where a text's picture goes, in output pixels; null when it has none.
+  const TextCache::Text* placeText(const DrawCommand& c, SDL_FRect& dest);
+  // The output pixels a command may touch, its fading edges included.
+  SDL_Rect bounds(const DrawCommand& c);
   // Clears the current target unless the list's first box covers it.
   void clear(const DrawList& list, int width, int height);
   void setCanvasClip();
-  // How many of the list's first commands equal the last frame's.
-  std::size_t unchangedStart(const DrawList& list) const;
-  // Copies the list's commands up to its first Media, for the next frame.
-  void remember(const DrawList& list);
+  // Copies the list's first `end` commands and where they draw, for the
+  // next frame.
+  void remember(const DrawList& list, std::size_t end);
   void dropLayer();
   static int onEvent(void* self, SDL_Event* event);
 
@@ -75,12 +83,14 @@ class DrawListRenderer {
   SDL_Texture* layer_ = nullptr;
   int layerWidth_ = 0, layerHeight_ = 0;
   Letterbox layerBox_;
-  std::size_t inLayer_ = 0;  // the commands the layer holds, from the first
-  std::size_t layered_ = 0;
+  bool layerShown_ = false;  // the layer shows the remembered commands
+  std::size_t layered_ = 0, redrawn_ = 0;
   std::atomic<bool> targetsLost_ = false;  // told by SDL's event watch
-  // The last frame's commands up to its first Media; their texts are views
-  // of `rememberedTexts_`, both reused from frame to frame.
+  // The last frame's commands up to its first Media and where each draws;
+  // their texts are views of `rememberedTexts_`. All reused from frame to
+  // frame.
   std::vector<DrawCommand> remembered_;
+  std::vector<SDL_Rect> rememberedBounds_;
   std::string rememberedTexts_;
 };
 

@@ -1,7 +1,8 @@
-// A frame drawn over the layer that keeps the unchanged start of the last
-// frame's list is the same picture, pixel for pixel, as the list drawn
-// afresh: after a change in the middle, at the start, at a Media command,
-// with the canvas moved, and after the renderer lost its targets.
+// A frame drawn through the layer that keeps the last frame's picture is the
+// same, pixel for pixel, as the list drawn afresh: after changes in the
+// middle (drawn again only where they are), at the start, at a Media
+// command, with commands added or gone, with the canvas moved, and after the
+// renderer lost its targets.
 #include "frontends/sdl/draw_list_renderer.h"
 
 #include <SDL.h>
@@ -87,6 +88,7 @@ std::vector<DrawCommand> level() {
       box({244, 120, 96, 96}, {200, 80, 90, 255}, 48),
       text({20, 260, 320, 60}, "Pick two that sum to 19", 22, TextAlign::Left, false),
       box({40, 300, 280, 20}, {255, 255, 255, 60}, 10),
+      text({250, 440, 100, 14}, "99", 36, TextAlign::Right, true),
       box({20.5f, 560.25f, 320, 50}, {70, 90, 130, 255}, 8, {20, 20, 20, 200}, 1.5f),
       text({20, 560, 320, 50}, "Menu", 24, TextAlign::Center, true),
   };
@@ -95,7 +97,7 @@ std::vector<DrawCommand> level() {
 struct Frame {
   const char* what;
   std::function<void(std::vector<DrawCommand>&)> change;  // from the frame before
-  std::size_t layered;                                    // commands taken from the layer
+  std::size_t layered, redrawn;                           // commands from the layer, and drawn
 };
 
 class LayeredFrame : public ::testing::TestWithParam<std::pair<int, int>> {};
@@ -108,37 +110,47 @@ TEST_P(LayeredFrame, IsTheListDrawnAfresh) {
   const std::size_t all = commands.size();
   Letterbox place = Letterbox::fit(width, height);
   bool lose = false;
+  auto same = [](auto&) {};
 
   const Frame frames[] = {
-      {"the first frame", [](auto&) {}, 0},
-      {"the same again", [](auto&) {}, all},
-      {"a slot's number", [](auto& c) { c[4].text = "13"; }, 4},
-      {"the slot's number again", [](auto& c) { c[4].text = "14"; }, 4},
-      {"nothing changed since", [](auto&) {}, all},
-      {"a box's colour", [](auto& c) { c[9].fill.a = 61; }, 9},
+      {"the first frame", same, 0, all},
+      {"the same again", same, all, all},
+      {"nothing changed", same, all, 0},
+      {"a slot's number", [](auto& c) { c[4].text = "13"; }, all, 4},
+      {"the slot's number again", [](auto& c) { c[4].text = "14"; }, all, 4},
+      {"a box's colour under a text", [](auto& c) { c[9].fill.a = 61; }, all, 3},
+      {"a box moved", [](auto& c) { c[7].rect.x -= 4; }, all, 2},
+      {"a tall text in a low rect", [](auto& c) { c[10].text = "98"; }, all, 2},
       {"the first box",
        [](auto& c) {
          c[0].fill = {30, 43, 64, 255};
        },
-       0},
-      {"nothing changed since", [](auto&) {}, all},
-      {"the last text", [](auto& c) { c.back().text = "Back"; }, all - 1},
+       all, all},
+      {"nothing changed", same, all, 0},
+      {"the last text", [](auto& c) { c.back().text = "Back"; }, all, 3},
       {"a video in the middle",
        [](auto& c) {
          c[6].kind = DrawCommand::Kind::Media;
          c[6].media = {"ftp://example.com/never.mp4", "video/mp4", 0.5, true};
        },
-       6},
-      {"the video playing on", [](auto& c) { c[6].media.seconds = 0.6; }, 6},
+       6, all},
+      {"the video playing on", [](auto& c) { c[6].media.seconds = 0.6; }, 6, all - 6},
       {"the video gone",
        [](auto& c) {
          c[6] = text({132, 120, 96, 96}, "7", 40, TextAlign::Right, false);
        },
-       6},
-      {"the canvas moved", [&](auto&) { place.x += 3; }, 0},
-      {"the same again", [](auto&) {}, all},
-      {"the targets lost", [&](auto&) { lose = true; }, 0},
-      {"the same again", [](auto&) {}, all},
+       all, all - 6},
+      {"a text added at the end",
+       [](auto& c) {
+         c.push_back(text({0, 600, 360, 40}, "+1", 20, TextAlign::Right, false));
+       },
+       all + 1, 1},
+      {"the text gone again", [](auto& c) { c.pop_back(); }, all, all},
+      {"the canvas moved", [&](auto&) { place.x += 3; }, 0, all},
+      {"the same again", same, all, all},
+      {"the targets lost", [&](auto&) { lose = true; }, 0, all},
+      {"the same again", same, all, all},
+      {"nothing changed", same, all, 0},
   };
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.what);
@@ -154,6 +166,7 @@ TEST_P(LayeredFrame, IsTheListDrawnAfresh) {
     for (const DrawCommand& c : commands) list.add(c);
     const std::vector<std::uint32_t> drawn = layered.draw(list, place);
     EXPECT_EQ(layered.renderer().layered(), f.layered);
+    EXPECT_EQ(layered.renderer().redrawn(), f.redrawn);
     const std::vector<std::uint32_t> want = fresh.draw(list, place);
     std::size_t differ = 0;
     for (std::size_t i = 0; i < want.size(); ++i) differ += drawn[i] != want[i];
