@@ -106,7 +106,7 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
 }
 
 bool DrawListRenderer::updateLayer(const DrawList& list, std::size_t end, int width, int height) {
-  if (format_ == SDL_PIXELFORMAT_UNKNOWN || width <= 0 || height <= 0) return false;  // or a window folded away
+  if (width <= 0 || height <= 0) return false;  // a window folded away
   if (!layer_) {
     layer_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!layer_) {
@@ -127,7 +127,7 @@ bool DrawListRenderer::updateLayer(const DrawList& list, std::size_t end, int wi
     setCanvasClip();
     draw(list, was, end);
   } else if (layerShown_ && end == was) {
-    patchLayer(list, end);
+    patchLayer(list, same, end);
   } else {
     clear(list, width, height);
     draw(list, 0, end);
@@ -138,7 +138,7 @@ bool DrawListRenderer::updateLayer(const DrawList& list, std::size_t end, int wi
   return true;
 }
 
-void DrawListRenderer::patchLayer(const DrawList& list, std::size_t end) {
+void DrawListRenderer::patchLayer(const DrawList& list, std::size_t from, std::size_t end) {
   const std::vector<DrawCommand>& commands = list.commands();
   SDL_Rect dirty{0, 0, 0, 0};
   auto add = [&dirty](const SDL_Rect& r) {
@@ -148,7 +148,7 @@ void DrawListRenderer::patchLayer(const DrawList& list, std::size_t end) {
       SDL_UnionRect(&dirty, &r, &dirty);
     }
   };
-  for (std::size_t i = 0; i < end; ++i) {
+  for (std::size_t i = from; i < end; ++i) {
     if (samePicture(commands[i], remembered_[i])) continue;
     add(rememberedBounds_[i]);
     rememberedBounds_[i] = bounds(commands[i]);  // where it draws now

@@ -53,9 +53,9 @@ class DrawListRenderer {
   // Makes the layer show the list's first `end` commands; false when the
   // renderer cannot draw into it.
   bool updateLayer(const DrawList& list, std::size_t end, int width, int height);
-  // Draws the layer again where the list's first `end` commands differ from
-  // the last frame's, as many as there were.
-  void patchLayer(const DrawList& list, std::size_t end);
+  // Draws the layer again where the list's commands [from, end) differ from
+  // the last frame's, which had as many; those before `from` are the same.
+  void patchLayer(const DrawList& list, std::size_t from, std::size_t end);
   // Draws commands [from, to) of `list` onto the current target.
   void draw(const DrawList& list, std::size_t from, std::size_t to);
   void drawText(const DrawCommand& c);
