@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,6 +181,50 @@ INSTANTIATE_TEST_SUITE_P(Outputs, LayeredFrame, ::testing::Values(std::pair{360,
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// A window that changes size gets a layer of its new size: the first frame
+// after it is drawn whole, and later ones through the new layer give the
+// window's pixels as the list drawn afresh at that size.
+TEST(LayeredWindow, MakesItsLayerAgainWhenResized) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("layer", 0, 0, 360, 640, SDL_WINDOW_RESIZABLE);
+  SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  ASSERT_NE(sdl, nullptr) << SDL_GetError();
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  {
+    DrawListRenderer renderer(sdl);
+    std::vector<DrawCommand> commands = level();
+    DrawList list;
+    for (const DrawCommand& c : commands) list.add(c);
+    struct Size {
+      int width, height;
+    };
+    for (Size size : {Size{360, 640}, Size{300, 700}, Size{480, 600}}) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+      SDL_SetWindowSize(window, size.width, size.height);
+      SDL_PumpEvents();
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, format);
+      SDL_Renderer* freshSdl = SDL_CreateSoftwareRenderer(surface);
+      ASSERT_NE(freshSdl, nullptr) << SDL_GetError();
+      DrawListRenderer fresh(freshSdl, SDL_PIXELFORMAT_UNKNOWN);
+      fresh.render(list, size.width, size.height);
+      std::vector<std::uint32_t> want(static_cast<std::size_t>(size.width) * size.height), drawn(want.size());
+      EXPECT_EQ(SDL_RenderReadPixels(freshSdl, nullptr, format, want.data(), size.width * 4), 0) << SDL_GetError();
+      for (std::size_t layered : {std::size_t{0}, commands.size(), commands.size()}) {
+        renderer.render(list, size.width, size.height);
+        EXPECT_EQ(renderer.layered(), layered);
+        EXPECT_EQ(SDL_RenderReadPixels(sdl, nullptr, format, drawn.data(), size.width * 4), 0) << SDL_GetError();
+        EXPECT_TRUE(drawn == want) << "pixels unlike the list drawn afresh";
+      }
+      SDL_DestroyRenderer(freshSdl);
+      SDL_FreeSurface(surface);
+    }
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 }  // namespace
 }  // namespace game::testing
