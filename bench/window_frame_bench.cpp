@@ -6,6 +6,7 @@
 // read back, PNG) is what the cold start bench's figure includes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -76,8 +77,8 @@ void BM_LevelFrameDrawn(benchmark::State& state, const char* scene) {
   long long before = bench::allocations.load();
   for (auto _ : state) drawn.frontend->draw();
   bench::reportAllocations(state, before);
-  // Boxes and texts come from cached textures and plain fills: a frame costs
-  // a few fills of the whole picture, at any size.
+  // The same list each frame: the steady picture, copied whole from the
+  // layer its first frame left.
   state.SetLabel("goal 8x BM_FullCanvasFill/" + std::to_string(width) + "/" + std::to_string(height) + " 0alloc");
 }
 BENCHMARK_CAPTURE(BM_LevelFrameDrawn, easy, "Scenes/EasyScene")
@@ -85,6 +86,40 @@ BENCHMARK_CAPTURE(BM_LevelFrameDrawn, easy, "Scenes/EasyScene")
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LevelFrameDrawn, sohard, "Scenes/SoHardScene")
+    ->Args({360, 640})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
+
+// The frame after a pick: one slot's number changes each frame, so only the
+// start of the list before it is the last frame's.
+void BM_LevelFrameAfterPick(benchmark::State& state, const char* scene) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Drawn drawn(scene, width, height);
+  game::TextElement* slot = drawn.session->scene()->object("Canvas/Panel/Button13/rast13text")->text();
+  const char* const numbers[] = {"7", "8"};
+  for (const char* n : numbers) {  // each number's text made once
+    slot->setText(n);
+    drawn.frontend->draw();
+    const auto& commands = drawn.session->canvas().list().commands();
+    if (std::none_of(commands.begin(), commands.end(), [n](const game::DrawCommand& c) { return c.text == n; })) {
+      state.SkipWithError("the slot's number is not drawn");
+      return;
+    }
+  }
+  std::size_t frame = 0;
+  long long before = bench::allocations.load();
+  for (auto _ : state) {
+    slot->setText(numbers[++frame % 2]);
+    drawn.frontend->draw();
+  }
+  bench::reportAllocations(state, before);
+  state.SetLabel("goal 8x BM_FullCanvasFill/" + std::to_string(width) + "/" + std::to_string(height) + " 0alloc");
+}
+BENCHMARK_CAPTURE(BM_LevelFrameAfterPick, easy, "Scenes/EasyScene")
+    ->Args({360, 640})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LevelFrameAfterPick, sohard, "Scenes/SoHardScene")
     ->Args({360, 640})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond);

@@ -113,7 +113,8 @@ Result<void> SdlFrontend::create(int width, int height) {
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   }
   if (!sdlRenderer_) return fail(std::string("cannot start a renderer: ") + SDL_GetError());
-  renderer_ = std::make_unique<DrawListRenderer>(sdlRenderer_);
+  renderer_ = std::make_unique<DrawListRenderer>(sdlRenderer_,
+                                                 surface_ ? surface_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN});
   renderer_->media().setExact(mode_ == Mode::Offscreen);
   renderer_->media().setSound(sound_);
   renderer_->media().setWarnings(&session_.engine().warnings());
