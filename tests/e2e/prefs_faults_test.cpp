@@ -55,8 +55,11 @@ TEST(PrefsFaultsEndToEnd, KilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
   for (int round = 0; round < rounds; ++round) {
     GameProcess game({"--data-dir", data.path().string(), "--seed", "1"});
     game.send(script);
-    // Its first answer: the game is past its launch and into the saves.
+    // Its first answer is the menu's frame (the other scenes are checked
+    // after it); any second one, the first tap's (the button the last round
+    // left hidden answers an error), comes past the launch, into the saves.
     ASSERT_EQ(game.readLine(), "ok") << "round " << round << ": " << game.errors();
+    ASSERT_NE(game.readLine(), "") << "round " << round << ": " << game.errors();
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     game.kill();
     ASSERT_EQ(game.errors(), "") << "round " << round << ": the launch before read the file with a warning";
