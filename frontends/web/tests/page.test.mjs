@@ -4,15 +4,11 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { drawIcons } from '../make_icons.mjs';
-import { PHONE, servedSite, SITE } from './game_page.mjs';
+import {
+  PHONE, SITE, candidate, command, finishTutorial, servedSite, skipSplash, solve, state, touch, waitForScene,
+} from './game_page.mjs';
 
-const candidate = (n) => `Canvas/Panel/Button${n}`;
 const candidateText = (n) => `${candidate(n)}/rast${n}text`;
-const TARGET = 'Canvas/Panel/Button17/rast17text';
-const RESULT = 'Canvas/Panel/Button18/rast18text';
-// The candidates whose drawn values make each level's target (as the
-// level table reads them), tapped in slot order.
-const SOLUTIONS = { 'Scenes/animasyon': [3, 6, 8, 12], 'Scenes/EasyScene': [1, 5, 7, 11] };
 
 // The built site on a local server, and one browser for this file's tests.
 const site = servedSite();
@@ -41,47 +37,6 @@ async function openTab(context) {
   return { page, errors, warnings };
 }
 
-const state = (page) => page.evaluate(() => window.tapsum.state());
-const command = (page, line) => page.evaluate((l) => window.tapsum.command(l), line);
-
-async function waitForScene(page, scene) {
-  await page.waitForFunction((s) => window.tapsum.state().scene === s, scene, { timeout: 10000 });
-}
-
-async function skipSplash(page) {
-  await command(page, 'wait 5');
-  await waitForScene(page, 'Scenes/Menu');
-}
-
-// Touches the middle of a control where the page draws it.
-async function touch(page, path) {
-  const { controls } = await state(page);
-  const r = controls[path];
-  assert.ok(r, `${path} is not a tappable control now (have ${Object.keys(controls).join(', ')})`);
-  await page.touchscreen.tap(r[0] + r[2] / 2, r[1] + r[3] / 2);
-}
-
-// Fills the slots with the drawn solution by touch and waits for the panel.
-async function solve(page) {
-  const { scene } = await state(page);
-  for (const n of SOLUTIONS[scene]) await touch(page, candidate(n));
-  await command(page, 'frames 1');
-  const { texts } = await state(page);
-  assert.equal(texts[RESULT], texts[TARGET], 'the four picks make the target');
-  await page.waitForFunction(() => window.tapsum.command('shown Canvas/ContinuePanel') === 'ok true', null, {
-    timeout: 10000,
-  });
-}
-
-// From the splash through the solved tutorial into the first Easy level.
-async function finishTutorial(page) {
-  await skipSplash(page);
-  await touch(page, 'Canvas/Easy');
-  await waitForScene(page, 'Scenes/animasyon');
-  await solve(page);
-  await touch(page, 'Canvas/ContinuePanel/Continue');
-  await waitForScene(page, 'Scenes/EasyScene');
-}
 
 // Installs decodePng(base64) in the page: a canvas context holding the
 // picture, for the tests that look at pixels.
