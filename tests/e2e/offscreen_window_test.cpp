@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -547,23 +548,39 @@ TEST_F(OffscreenWindow, APictureOfAnySizeKeepsTheCanvasAspectWithBars) {
   EXPECT_EQ(game.ask("click " + centre(layout("Scenes/Menu", "Canvas/Mute"))), "ok Canvas/Mute");
 }
 
-// A rewarded video from an ad server plays in the picture: the creative's
-// frames are decoded into the advert's place, under its countdown.
-TEST_F(OffscreenWindow, AnAdServersVideoShowsItsPictureInTheAdvert) {
+// tools/adserver serving the VAST inline fixture with a creative made now:
+// red on the left and blue on the right for its first second.
+struct VideoAdSite {
   TempDir site;
-  std::filesystem::copy_file(kVastFixtures / "inline.xml", site / "inline.xml");
-  ASSERT_TRUE(makeSplitVideo(site / "video.mp4", "-movflags +faststart"));
-  AdServerProcess server(site.path(), {});
-  ASSERT_TRUE(server.running());
-  site.write("tags.json", R"({"video": ")" + server.url() + R"(/inline.xml"})");
-  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "5", "--scene", kEasy, "--ad-tags",
-                    (site / "tags.json").string()},
-                   "--offscreen");
+  std::unique_ptr<AdServerProcess> server;
+  bool made = false;
+  VideoAdSite() {
+    std::filesystem::copy_file(kVastFixtures / "inline.xml", site / "inline.xml");
+    made = makeSplitVideo(site / "video.mp4", "-movflags +faststart");
+    server = std::make_unique<AdServerProcess>(site.path(), std::vector<std::string>{});
+    site.write("tags.json", R"({"video": ")" + server->url() + R"(/inline.xml"})");
+  }
+  bool ready() const { return made && server->running(); }
+  std::string tags() const { return (site / "tags.json").string(); }
+};
+
+// Into Easy 1 with its ads answered, the hint tapped, half a second of its video played.
+void halfASecondIntoTheHintsVideo(GameProcess& game) {
   ASSERT_EQ(game.ask("frames 1"), "ok");
   ASSERT_EQ(game.ask("ad-wait"), "ok");
   ASSERT_EQ(game.ask("wait 1.2"), "ok");
   ASSERT_EQ(game.ask("tap Canvas/Hint1Panel/Hint1"), "ok");
   ASSERT_EQ(game.ask("wait 0.5"), "ok");
+}
+
+// A rewarded video from an ad server plays in the picture: the creative's
+// frames are decoded into the advert's place, under its countdown.
+TEST_F(OffscreenWindow, AnAdServersVideoShowsItsPictureInTheAdvert) {
+  VideoAdSite ads;
+  ASSERT_TRUE(ads.ready());
+  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "5", "--scene", kEasy, "--ad-tags", ads.tags()},
+                   "--offscreen");
+  ASSERT_NO_FATAL_FAILURE(halfASecondIntoTheHintsVideo(game));
   // The first second of the creative: red on the left, blue on the right.
   const PngImage shot = shoot(game, "vast-video");
   const Rect all{0, 0, 360, 640};
@@ -573,32 +590,23 @@ TEST_F(OffscreenWindow, AnAdServersVideoShowsItsPictureInTheAdvert) {
   ASSERT_GT(blue.count, 2000) << "the video's blue half is drawn";
   EXPECT_LT(red.cx(), blue.cx()) << "in the creative's own order";
   EXPECT_NEAR(red.cy(), blue.cy(), 4) << "side by side";
-  const std::vector<std::string> paths = server.paths();
+  const std::vector<std::string> paths = ads.server->paths();
   EXPECT_NE(std::find(paths.begin(), paths.end(), "/video.mp4"), paths.end()) << "the creative came from the server";
 }
 
 // Without the decoders' module beside it, the game shows an ad server's
 // video as one that cannot be decoded: the advert's box, and one warning.
 TEST_F(OffscreenWindow, WithoutTheDecodersModuleAVideoShowsAsUndecodableWithOneWarning) {
-  TempDir site;
-  std::filesystem::copy_file(kVastFixtures / "inline.xml", site / "inline.xml");
-  ASSERT_TRUE(makeSplitVideo(site / "video.mp4", "-movflags +faststart"));
-  AdServerProcess server(site.path(), {});
-  ASSERT_TRUE(server.running());
-  site.write("tags.json", R"({"video": ")" + server.url() + R"(/inline.xml"})");
+  VideoAdSite ads;
+  ASSERT_TRUE(ads.ready());
   const std::filesystem::path built = std::filesystem::path(TAPSUM_GAME_BINARY).parent_path();
   TempDir bin;
   for (const char* file : {"game", "tapsum-window.so", "tapsum-curl.so"}) {
     std::filesystem::copy_file(built / file, bin / file);
   }
-  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "5", "--scene", kEasy, "--ad-tags",
-                    (site / "tags.json").string()},
+  GameProcess game({"--data-dir", (data_ / "d").string(), "--seed", "5", "--scene", kEasy, "--ad-tags", ads.tags()},
                    "--offscreen", (bin / "game").string());
-  ASSERT_EQ(game.ask("frames 1"), "ok");
-  ASSERT_EQ(game.ask("ad-wait"), "ok");
-  ASSERT_EQ(game.ask("wait 1.2"), "ok");
-  ASSERT_EQ(game.ask("tap Canvas/Hint1Panel/Hint1"), "ok");
-  ASSERT_EQ(game.ask("wait 0.5"), "ok");
+  ASSERT_NO_FATAL_FAILURE(halfASecondIntoTheHintsVideo(game));
   const PngImage shot = shoot(game, "no-decoders");
   const Rect all{0, 0, 360, 640};
   EXPECT_LT(inkIn(shot, all, 0, near(255, 0, 0, 40)).count, 200) << "no picture of the video";
