@@ -316,12 +316,16 @@ EMSCRIPTEN_KEEPALIVE void tapsum_test_fetch(int id, const char* url, int maxByte
 EMSCRIPTEN_KEEPALIVE void tapsum_activate(const char* path) {
   using game::page;
   if (!page || !page->frame || page->stopped) return;
+  game::wake();  // input: a sleeping page runs its frames again
+  if (page->stopped) return;
   page->frame->activate(path);
 }
 
 EMSCRIPTEN_KEEPALIVE void tapsum_focus(const char* path) {
   using game::page;
   if (!page || !page->frame || page->stopped) return;
+  game::wake();  // input: a sleeping page runs its frames again
+  if (page->stopped) return;
   page->frame->focus(path);
 }
 
@@ -332,7 +336,9 @@ EMSCRIPTEN_KEEPALIVE void tapsum_appearance(int reducedMotion, int highContrast)
   page->appearance = {.reducedMotion = reducedMotion != 0, .highContrast = highContrast != 0};
   if (!page->session) return;
   page->session->setAppearance(*page->appearance);
-  if (page->frame && !page->stopped) page->frame->draw();
+  if (!page->frame || page->stopped) return;
+  game::wake();  // a flash held or let go may have frames to play
+  if (!page->stopped) page->frame->draw();
 }
 
 // The current scene, the text of every shown text element, where the
