@@ -14,4 +14,6 @@ elif ((status != 0)); then
   echo "browser tests: frontends/web/chromium.mjs failed (exit $status): $why" >&2
   exit 1
 fi
-exec node --test --test-reporter=spec tests/
+# Every test file ends once its tests have: a connection a browser left open
+# (a video's keep-alive) must not hold the run.
+exec node --test --test-force-exit --test-reporter=spec tests/

@@ -56,8 +56,9 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  if (site) site.close();
-  if (adServer) adServer.close();
+  // A video's keep-alive connections would hold a close open.
+  if (site) site.closeAllConnections(), site.close();
+  if (adServer) adServer.closeAllConnections(), adServer.close();
   if (creatives) rmSync(creatives, { recursive: true, force: true });
 });
 
