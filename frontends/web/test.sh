@@ -15,5 +15,7 @@ elif ((status != 0)); then
   exit 1
 fi
 # Every test file ends once its tests have: a connection a browser left open
-# (a video's keep-alive) must not hold the run.
-exec node --test --test-force-exit --test-reporter=spec tests/
+# (a video's keep-alive) must not hold the run. One file at a time: the
+# level tests touch by where controls are drawn, and a machine loaded by
+# several browsers at once has made a touch miss.
+exec node --test --test-force-exit --test-concurrency=1 --test-reporter=spec tests/
