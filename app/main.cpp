@@ -52,6 +52,14 @@ int runConsole(const game::CommandLine& commandLine, game::GameSession& session,
     if (!scriptFile) return fail("cannot read the script " + *script + " (" + std::strerror(errno) + ")", 2);
   }
   std::istream& in = script ? static_cast<std::istream&>(scriptFile) : std::cin;
+  // Runs the launch's check once, if it is still owed; false when it failed.
+  auto checkOwed = [&] {
+    if (!checkLater) return true;
+    checkLater = false;
+    game::Result<void> checked = session.check();
+    if (!checked) fail(checked.error(), 1);
+    return static_cast<bool>(checked);
+  };
   int status = 0;
   std::string line;
   while (!console.finished() && !session.quitRequested() && std::getline(in, line)) {
@@ -60,18 +68,13 @@ int runConsole(const game::CommandLine& commandLine, game::GameSession& session,
     std::cout << answer << '\n' << std::flush;
     // The scenes the first answer did not show are checked now, before a
     // next command could reach one.
-    if (checkLater) {
-      checkLater = false;
-      if (game::Result<void> checked = session.check(); !checked) return fail(checked.error(), 1);
-    }
+    if (!checkOwed()) return 1;
     if (script && answer.rfind("error", 0) == 0) {
       status = 1;
       break;
     }
   }
-  if (checkLater) {
-    if (game::Result<void> checked = session.check(); !checked) return fail(checked.error(), 1);
-  }
+  if (!checkOwed()) return 1;
   // Records that could not be saved are lost with the process, and a scene
   // that could not be built ended the game: say so in the exit code, as the
   // window does.
