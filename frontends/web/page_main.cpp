@@ -210,7 +210,16 @@ void wake() {
   emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
 }
 
+// The frame an input goes to, with a sleeping page woken for it (the time
+// it slept passes first); null once the game has stopped.
+PageFrame* frameForInput() {
+  if (!page || !page->frame || page->stopped) return nullptr;
+  wake();
+  return page->stopped ? nullptr : page->frame.get();
+}
+
 }  // namespace
+
 }  // namespace game
 
 extern "C" {
@@ -252,20 +261,14 @@ EMSCRIPTEN_KEEPALIVE void tapsum_wake() {
 
 // Pointer input in logical canvas coordinates; `kind` as in frontends/web/site/page.js.
 EMSCRIPTEN_KEEPALIVE void tapsum_pointer(int kind, float x, float y) {
-  using game::page;
-  if (!page || !page->frame || page->stopped) return;
-  game::wake();
-  if (page->stopped) return;
-  page->frame->pointer(static_cast<game::PageFrame::Pointer>(kind), x, y);
+  if (game::PageFrame* frame = game::frameForInput()) frame->pointer(static_cast<game::PageFrame::Pointer>(kind), x, y);
 }
 
 // 0 when the game has stopped and takes no keys.
 EMSCRIPTEN_KEEPALIVE int tapsum_key(int key) {
-  using game::page;
-  if (!page || !page->frame || page->stopped) return 0;
-  game::wake();
-  if (page->stopped) return 0;
-  page->frame->key(static_cast<game::PageFrame::Key>(key));
+  game::PageFrame* frame = game::frameForInput();
+  if (!frame) return 0;
+  frame->key(static_cast<game::PageFrame::Key>(key));
   return 1;
 }
 
@@ -314,19 +317,11 @@ EMSCRIPTEN_KEEPALIVE void tapsum_test_fetch(int id, const char* url, int maxByte
 // The page's screen reader layer used its control at `path`, or moved the
 // focus to it: the same tap, and the same focus ring, as the canvas's.
 EMSCRIPTEN_KEEPALIVE void tapsum_activate(const char* path) {
-  using game::page;
-  if (!page || !page->frame || page->stopped) return;
-  game::wake();  // input: a sleeping page runs its frames again
-  if (page->stopped) return;
-  page->frame->activate(path);
+  if (game::PageFrame* frame = game::frameForInput()) frame->activate(path);
 }
 
 EMSCRIPTEN_KEEPALIVE void tapsum_focus(const char* path) {
-  using game::page;
-  if (!page || !page->frame || page->stopped) return;
-  game::wake();  // input: a sleeping page runs its frames again
-  if (page->stopped) return;
-  page->frame->focus(path);
+  if (game::PageFrame* frame = game::frameForInput()) frame->focus(path);
 }
 
 // The player's display settings, as the page's media queries read them.
