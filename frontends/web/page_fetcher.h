@@ -21,6 +21,8 @@ class PageFetcher final : public Fetcher {
   void get(const std::string& url, double timeoutSeconds, std::size_t maxBytes, Done done) override;
   void ping(const std::string& url) override;
   void deliver() override;
+  // Answers wait for the next deliver(): the page must not sleep on them.
+  bool hasReady() const { return !ready_.empty(); }
 
   // From the page's script: the answer to request `id`, or why there is none.
   static void arrived(int id, Result<HttpAnswer> answer);

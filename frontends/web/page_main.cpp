@@ -137,7 +137,7 @@ EM_BOOL onAnimationFrame(double timeMs, void*) {
   if (!checkRunning()) return EM_FALSE;
   reportScene();
   bool painted = page->frame->draw();
-  if (std::exchange(page->input, false) || painted) return EM_TRUE;
+  if (std::exchange(page->input, false) || painted || page->fetcher.hasReady()) return EM_TRUE;
   // Nothing changed and nothing is due within the next frames: the page
   // waits, and wakes a frame before the next thing due, so that comes in a
   // frame as it would have.
@@ -305,6 +305,8 @@ EMSCRIPTEN_KEEPALIVE void tapsum_test_media(const char* uri, const char* type, f
 EMSCRIPTEN_KEEPALIVE void tapsum_test_fetch(int id, const char* url, int maxBytes) {
   using game::page;
   if (!page) return;
+  // Answered at a frame: a sleeping page wakes for it, as for input.
+  if (page->session && !page->stopped) game::wake();
   page->fetcher.get(url, 10, static_cast<std::size_t>(maxBytes), [id](game::Result<game::HttpAnswer> answer) {
     if (answer) {
       tapsum_page_answered(id, answer->status, answer->body.c_str(), "");

@@ -17,5 +17,6 @@ fi
 # Every test file ends once its tests have: a connection a browser left open
 # (a video's keep-alive) must not hold the run. One file at a time: the
 # level tests touch by where controls are drawn, and a machine loaded by
-# several browsers at once has made a touch miss.
-exec node --test --test-force-exit --test-concurrency=1 --test-reporter=spec tests/
+# several browsers at once has made a touch miss. A test that hangs fails
+# by name after three minutes instead of holding CI until its own limit.
+exec node --test --test-force-exit --test-concurrency=1 --test-timeout=180000 --test-reporter=spec tests/

@@ -134,7 +134,7 @@ describe('creatives from an ad server on the page', { concurrency: true }, () =>
     assert.deepEqual(errors, []);
   });
 
-  test('the game\'s fetcher brings an answer, or says why there is none', async (t) => {
+  test('the game\'s fetcher brings an answer, or says why there is none', { timeout: 60000 }, async (t) => {
     const { page } = await openPhone(t);
     const cases = [
       { what: 'an answer', url: `${ads}answer.txt`, max: 1000, status: 200, body: 'an answer of 28 bytes, here.' },
@@ -144,6 +144,8 @@ describe('creatives from an ad server on the page', { concurrency: true }, () =>
       { what: 'not http', url: 'file:///etc/passwd', max: 1000, status: 0, error: 'not an http or https URL' },
     ];
     for (const c of cases) {
+      // A page asleep for want of input still answers (a refusal never reaches the browser's fetch).
+      await page.waitForFunction(() => window.tapsum.sleeping(), null, { timeout: 10000 });
       const got = await page.evaluate(([u, m]) => window.tapsum.fetch(u, m), [c.url, c.max]);
       assert.equal(got.status, c.status, `${c.what}: ${JSON.stringify(got)}`);
       if (c.body !== undefined) assert.equal(got.body, c.body, c.what);
