@@ -16,12 +16,19 @@ var tapsumRender = (function () {
   // Text widths by font, kept from frame to frame: a frame shows the same
   // few texts as the last.
   var widths = new Map();
+  // No face draws a printable ASCII character wider than this many ems, so
+  // a line of them that fits this way fits: measuring it, the first time a
+  // font is used, costs more than the drawing.
+  var WIDEST_EM = 1.25;
 
   function setFont(f) {
     if (f !== font) ctx.font = font = f;
   }
 
-  function widthOf(line) {
+  // The width of `line` in the current font, or 0 when at `size` it surely
+  // fits in `room`.
+  function widthOf(line, size, room) {
+    if (line.length * size * WIDEST_EM <= room && /^[ -~]*$/.test(line)) return 0;
     var key = font + '\n' + line;
     var w = widths.get(key);
     if (w === undefined) {
@@ -59,7 +66,7 @@ var tapsumRender = (function () {
     // Shrink to fit the width, as the desktop frontend does.
     setFont(bold + size + 'px ' + FONT);
     var widest = 0;
-    for (var l = 0; l < lines.length; l++) widest = Math.max(widest, widthOf(lines[l]));
+    for (var l = 0; l < lines.length; l++) widest = Math.max(widest, widthOf(lines[l], size, w));
     if (widest > w && widest > 0) {
       size = Math.max(1, Math.floor(size * w / widest));
       setFont(bold + size + 'px ' + FONT);
