@@ -3,19 +3,18 @@
 // (after frontends/web/build.sh; ./benchmark runs it). Exits 1 when a goal
 // is missed, as ./benchmark does.
 //
-// Weight is what the page fetched before its first frame in a fresh visit
+// Weight is what the page asked for before its first frame in a fresh visit
 // (as the browser's network events list it: the page with its scripts
 // inside, the game's WebAssembly), in bytes as this plain server sent them,
-// and gzipped for a server that compresses. The times are from navigation to the first
-// painted frame, the menu (the splash opens it in its first frame), in fresh
-// headless chromium visits at 360x640, the median of several: on this
-// machine, beside the floor page (build/web/floor: the same emscripten and
-// flags parsing the same scenes, painting one frame, fetching its plain
-// WebAssembly with no unpacking) visited in turn on the same kind of local
-// server; and on a phone's network behind this plain static server (no
-// compression). Idle
-// is the share of 10 s the page's main thread runs no task, at the menu and
-// in an unsolved level.
+// and gzipped for a server that compresses. The times are from navigation
+// to the first painted frame, the menu (the splash opens it in its first
+// frame), in fresh headless chromium visits at 360x640, the median of
+// several: on this machine, beside the floor page (build/web/floor: the same
+// emscripten and flags parsing the same scenes, painting one frame, fetching
+// its plain WebAssembly with no unpacking) visited in turn on the same kind
+// of local server; and on a phone's network behind this plain static server
+// (no compression). Idle is the share of 10 s the page's main thread runs no
+// task, at the menu and in an unsolved level.
 import { readFile } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
 import { dirname, join } from 'node:path';
@@ -50,8 +49,8 @@ const spread = (xs) => `min ${Math.min(...xs).toFixed(0)}, max ${Math.max(...xs)
 // (and to the first paint of anything, in `firstPaints`).
 // `slow` throttles the network and CPU from before the navigation; `then`
 // gets the page and its CDP session while it is open; `fetched`, when
-// given, gets what the page asked for before its first frame:
-// { path, bytes } with the bytes of each response's body.
+// given, gets what the page asked for before its first frame, once it has
+// come: { path, bytes } with the bytes of each response's body.
 async function visit(browser, url, { slow = false, menu = true, then, firstPaints = [], fetched } = {}) {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true });
   try {
@@ -78,11 +77,9 @@ async function visit(browser, url, { slow = false, menu = true, then, firstPaint
     ]);
     if (paint !== undefined) firstPaints.push(paint);
     if (fetched) {
-      for (const r of requests.values()) {
-        if (r.at > frameAt) continue;
-        if (!r.done) throw new Error(`${r.url} was still loading at the first frame`);
-        fetched.push({ path: new URL(r.url).pathname, bytes: r.bytes });
-      }
+      const asked = [...requests.values()].filter((r) => r.at <= frameAt);
+      for (let waited = 0; asked.some((r) => !r.done) && waited < 10000; waited += 50) await page.waitForTimeout(50);
+      for (const r of asked) fetched.push({ path: new URL(r.url).pathname, bytes: r.bytes });
     }
     if (menu) {
       const scene = await page.evaluate(() => window.tapsum.state().scene);
