@@ -3,9 +3,10 @@
 // (after frontends/web/build.sh; ./benchmark runs it). Exits 1 when a goal
 // is missed, as ./benchmark does.
 //
-// Weight is what the page asked for before its first frame in a fresh visit
-// (as the browser's network events list it: the page with its scripts
-// inside, the game's WebAssembly), in bytes as this plain server sent them,
+// Weight is what was asked for before the first frame in a fresh visit on
+// the phone's network below (as the browser's network events list it: the
+// page with its scripts inside, the game's WebAssembly, and whatever else
+// the browser fetched meanwhile), in bytes as this plain server sent them,
 // and gzipped for a server that compresses. The times are from navigation
 // to the first painted frame, the menu (the splash opens it in its first
 // frame), in fresh headless chromium visits at 360x640, the median of
@@ -114,10 +115,12 @@ try {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
   for (let i = 0; i < VISITS; i++) {
-    times.push(await visit(browser, url, { fetched: i === 0 ? fetched : undefined }));
+    times.push(await visit(browser, url));
     floorTimes.push(await visit(browser, floorUrl, { menu: false }));
   }
-  for (let i = 0; i < SLOW_VISITS; i++) slowTimes.push(await visit(browser, url, { slow: true, firstPaints: slowPaints }));
+  for (let i = 0; i < SLOW_VISITS; i++) {
+    slowTimes.push(await visit(browser, url, { slow: true, firstPaints: slowPaints, fetched: i === 0 ? fetched : undefined }));
+  }
   await visit(browser, url, {
     then: async (page, cdp) => {
       await page.waitForTimeout(1000);  // the page settles after its first frame
@@ -142,15 +145,15 @@ try {
   floorServer.close();
 }
 
-// The gzipped figure gzips each file as a compressing server would, but
-// one gzipped already.
+// The gzipped figure gzips each file as a compressing server would, but a
+// file gzip cannot shrink (the .gz, a PNG), which it sends as it is.
 let raw = 0;
 let gzipped = 0;
 const rows = [];
 for (const { path, bytes } of fetched) {
   const file = path === '/' ? 'index.html' : path.slice(1);
   raw += bytes;
-  gzipped += file.endsWith('.gz') ? bytes : gzipSync(await readFile(join(site, file)), { level: 9 }).length;
+  gzipped += Math.min(bytes, gzipSync(await readFile(join(site, file)), { level: 9 }).length);
   rows.push(`  ${file.padEnd(15)} ${String(bytes).padStart(8)} B`);
 }
 
@@ -166,7 +169,7 @@ const goals = {
   idle: idle.menu >= IDLE_GOAL && idle.level >= IDLE_GOAL,
 };
 const mark = (ok) => (ok ? 'ok' : 'MISSED');
-console.log('page weight (what a fresh visit fetched before its first frame, as served):');
+console.log("page weight (what a fresh visit on a phone's network fetched before its first frame, as served):");
 for (const row of rows) console.log(row);
 console.log(`  total           ${String(raw).padStart(8)} B (${(raw / 1024).toFixed(0)} KiB, gzipped ${(gzipped / 1024).toFixed(0)} KiB)` +
             `  goal <= ${WEIGHT_GOAL / 1024} KiB  ${mark(goals.weight)}`);
