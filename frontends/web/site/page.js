@@ -285,12 +285,10 @@
       if (window.tapsumAccess) window.tapsumAccess.started(Module);
     }],
   };
-  // The module index.html began compiling as the page loaded (compiled from
-  // its bytes when the server does not say it is WebAssembly).
+  // The module wasm_fetch.js began compiling as the page loaded.
   if (window.tapsumWasm) {
     Module.instantiateWasm = function (imports, receive) {
       window.tapsumWasm
-        .catch(function () { return fetch('tapsum.wasm').then(function (r) { return r.arrayBuffer(); }).then(WebAssembly.compile); })
         .then(function (module) {
           return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
         })

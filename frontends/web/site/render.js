@@ -10,6 +10,33 @@ var tapsumRender = (function () {
   var FONT = '"DejaVu Sans", sans-serif';
   var decoder = new TextDecoder();
   var ctx = null;
+  // The context's text state as this frame last set it: a canvas parses a
+  // font afresh at every assignment, even of the font it has.
+  var font = null, align = null;
+  // Text widths by font, kept from frame to frame: a frame shows the same
+  // few texts as the last.
+  var widths = new Map();
+  // No face draws a printable ASCII character wider than this many ems, so
+  // a line of them that fits this way fits: measuring it, the first time a
+  // font is used, costs more than the drawing.
+  var WIDEST_EM = 1.25;
+
+  function setFont(f) {
+    if (f !== font) ctx.font = font = f;
+  }
+
+  // The width of `line` in the current font, or 0 when at `size` it surely
+  // fits in `room`.
+  function widthOf(line, size, room) {
+    if (line.length * size * WIDEST_EM <= room && /^[ -~]*$/.test(line)) return 0;
+    var key = font + '\n' + line;
+    var w = widths.get(key);
+    if (w === undefined) {
+      if (widths.size > 1000) widths.clear();
+      widths.set(key, w = ctx.measureText(line).width);
+    }
+    return w;
+  }
 
   function rgba(ops, i) {
     return 'rgba(' + ops[i] + ',' + ops[i + 1] + ',' + ops[i + 2] + ',' + ops[i + 3] / 255 + ')';
@@ -32,22 +59,21 @@ var tapsumRender = (function () {
 
   function drawText(ops, i, text) {
     var x = ops[i + 1], y = ops[i + 2], w = ops[i + 3], h = ops[i + 4];
-    var size = ops[i + 9], align = ALIGN[ops[i + 10]] || 'center', bold = ops[i + 11] ? 'bold ' : '';
+    var size = ops[i + 9], textAlign = ALIGN[ops[i + 10]] || 'center', bold = ops[i + 11] ? 'bold ' : '';
     var lines = text.split('\n');
     ctx.fillStyle = rgba(ops, i + 5);
-    ctx.textAlign = align;
-    ctx.textBaseline = 'middle';
+    if (textAlign !== align) ctx.textAlign = align = textAlign;
     // Shrink to fit the width, as the desktop frontend does.
-    ctx.font = bold + size + 'px ' + FONT;
+    setFont(bold + size + 'px ' + FONT);
     var widest = 0;
-    for (var l = 0; l < lines.length; l++) widest = Math.max(widest, ctx.measureText(lines[l]).width);
+    for (var l = 0; l < lines.length; l++) widest = Math.max(widest, widthOf(lines[l], size, w));
     if (widest > w && widest > 0) {
       size = Math.max(1, Math.floor(size * w / widest));
-      ctx.font = bold + size + 'px ' + FONT;
+      setFont(bold + size + 'px ' + FONT);
     }
     var lineH = size * 1.2;
     var top = y + h / 2 - (lines.length - 1) * lineH / 2;
-    var tx = align === 'left' ? x : align === 'right' ? x + w : x + w / 2;
+    var tx = textAlign === 'left' ? x : textAlign === 'right' ? x + w : x + w / 2;
     for (var k = 0; k < lines.length; k++) ctx.fillText(lines[k], tx, top + k * lineH);
   }
 
@@ -55,6 +81,8 @@ var tapsumRender = (function () {
   // colour of the first box, the scene's background.
   return function render(context, ops, bytes) {
     ctx = context;
+    font = align = null;
+    ctx.textBaseline = 'middle';
     var background = null;
     for (var i = 0; i + STRIDE <= ops.length; i += STRIDE) {
       if (ops[i] === BOX) {

@@ -13,6 +13,11 @@ var CACHE = PREFIX + BUILD.version;
 var STARTED = 'tapsum.pages';
 var TAKE_OVER = 'tapsum-take-over';  // the page's message: the player accepted the new version
 var started = new Map();
+// The page fetches its WebAssembly gzipped where the browser can unpack it,
+// else plain (wasm_fetch.js): only that copy is kept, so an install
+// downloads the module once and an older browser still starts offline.
+var PLAIN_WASM = 'tapsum.wasm', GZIPPED_WASM = 'tapsum.wasm.gz';
+var UNFETCHED = typeof DecompressionStream === 'function' ? PLAIN_WASM : GZIPPED_WASM;
 // Pages remembered at their start but not yet listed among the open ones.
 var starting = new Set();
 
@@ -26,8 +31,12 @@ function fill(cache, name) {
     return response.clone().arrayBuffer().then(function (body) {
       return crypto.subtle.digest('SHA-256', body);
     }).then(function (digest) {
+      var hash = hex(digest);
+      // A server that sends the .gz unpacked: the page then takes the plain
+      // module, and this is it.
+      if (name === GZIPPED_WASM && hash === BUILD.files[PLAIN_WASM]) return cache.put(PLAIN_WASM, response);
       // A deploy landing while this one installs: fail, and try again later.
-      if (hex(digest) !== BUILD.files[name]) throw new Error(name + ' is not the file of version ' + BUILD.version);
+      if (hash !== BUILD.files[name]) throw new Error(name + ' is not the file of version ' + BUILD.version);
       return cache.put(name, response);
     });
   });
@@ -35,7 +44,8 @@ function fill(cache, name) {
 
 function precache() {
   return caches.open(CACHE).then(function (cache) {
-    return Promise.all(Object.keys(BUILD.files).map(function (name) { return fill(cache, name); }));
+    var names = Object.keys(BUILD.files).filter(function (name) { return name !== UNFETCHED; });
+    return Promise.all(names.map(function (name) { return fill(cache, name); }));
   }).catch(function (e) {
     return caches.delete(CACHE).then(function () { throw e; });
   });

@@ -56,16 +56,21 @@
     });
   }
 
-  // After the page's own files, so the offline copy's downloads never slow
-  // the first start.
-  window.addEventListener('load', function () {
-    workers.register('sw.js').then(function (reg) {
-      registration = reg;
-      if (reg.waiting && workers.controller) ready();
-      watch(reg.installing);
-      reg.addEventListener('updatefound', function () { watch(reg.installing); });
-      // Look for a new version now, not only at the browser's next check.
-      return reg.update();
-    }).catch(function () { /* offline, or no worker: the page plays on */ });
+  // After the page's own files and the game's first frame, so the offline
+  // copy's downloads never slow the first start. (A page whose game cannot
+  // start registers nothing; the browser still looks for a new version of
+  // an installed one at each start.)
+  var loaded = new Promise(function (resolve) {
+    if (document.readyState === 'complete') resolve(); else window.addEventListener('load', resolve);
   });
+  Promise.all([loaded, window.tapsum.ready]).then(function () {
+    return workers.register('sw.js');
+  }).then(function (reg) {
+    registration = reg;
+    if (reg.waiting && workers.controller) ready();
+    watch(reg.installing);
+    reg.addEventListener('updatefound', function () { watch(reg.installing); });
+    // Look for a new version now, not only at the browser's next check.
+    return reg.update();
+  }).catch(function () { /* offline, or no worker: the page plays on */ });
 })();

@@ -7,6 +7,7 @@ import { appendFile, cp, mkdtemp, readFile, readdir, rename, rm, utimes, writeFi
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch } from '../chromium.mjs';
+import { writeGzipped } from '../compress.mjs';
 import { writePrecache } from '../precache.mjs';
 import { serve } from '../serve.mjs';
 import { servePlain } from './plain_server.mjs';
@@ -49,21 +50,21 @@ function customSection(name, text) {
 }
 
 // A copy of the built site where every file the page runs says `letter`
-// when it runs, with the worker's file list made again for it, its files
-// dated `daysOld` days back (a plain server's HTTP cache heuristics then
-// keep them for days).
+// (its pages, which carry their scripts, and its WebAssembly, plain and
+// gzipped), with the worker's file list made again for it, its files dated
+// `daysOld` days back (a plain server's HTTP cache heuristics then keep
+// them for days).
 async function deployCopy(letter, daysOld) {
   const dir = join(scratch, `site-${letter}`);
   await cp(SITE, dir, { recursive: true });
   for (const name of await readdir(dir)) {
     const path = join(dir, name);
-    if (name.endsWith('.js') && name !== 'sw.js') {
-      await appendFile(path, `\n;(self.tapsumRan = self.tapsumRan || []).push(${JSON.stringify(`${name} ${letter}`)});\n`);
-    } else if (name === 'index.html') {
+    if (name.endsWith('.html')) {
       const html = await readFile(path, 'utf8');
       await writeFile(path, html.replace('<head>', `<head>\n<meta name="tapsum-deploy" content="${letter}">`));
     } else if (name === 'tapsum.wasm') {
       await appendFile(path, customSection('tapsum-deploy', letter));
+      await writeGzipped(path);
     }
   }
   const { version } = await writePrecache(dir);
@@ -92,16 +93,9 @@ function watchWasm() {
 async function ran(page) {
   const said = await page.evaluate(() => ({
     html: document.querySelector('meta[name=tapsum-deploy]')?.content,
-    scripts: window.tapsumRan || [],
-    loaded: Array.from(document.scripts).filter((s) => s.src).map((s) => s.src.split('/').pop()),
     wasm: window.tapsumWasmRan || [],
   }));
-  const files = { 'index.html': said.html, 'tapsum.wasm': said.wasm.join(',') };
-  for (const name of said.loaded) {
-    const mark = said.scripts.find((s) => s.startsWith(name + ' '));
-    files[name] = mark ? mark.split(' ')[1] : undefined;
-  }
-  return files;
+  return { 'index.html': said.html, 'tapsum.wasm': said.wasm.join(',') };
 }
 
 async function expectWhole(page, letter, when) {
@@ -130,6 +124,41 @@ describe('the page as an app', { concurrency: true }, () => {
       assert.deepEqual(tabErrors, [], url);
     }
     assert.deepEqual(errors, []);
+  });
+
+  // What a first visit asks for before its first frame: the page and one
+  // copy of its WebAssembly. A server that says the .gz is gzip-encoded has
+  // the browser unpack it on the way, so the page falls back to the plain
+  // copy, and that is the copy the worker keeps.
+  test('a first visit fetches the page and its WebAssembly alone, gzipped where the browser can unpack it',
+       { timeout: 60000 }, async (t) => {
+    const cases = [
+      { server: () => serve(SITE), fetched: ['/', '/tapsum.wasm.gz'] },
+      { server: () => servePlain(() => SITE, { gzipEncoded: true }), fetched: ['/', '/tapsum.wasm.gz', '/tapsum.wasm'],
+        offline: true },
+      { server: () => serve(SITE), unpacks: false, fetched: ['/', '/tapsum.wasm'] },
+    ];
+    for (const { server, unpacks = true, fetched, offline = false } of cases) {
+      const base = await listening(t, await server());
+      const context = await phone(t);
+      if (!unpacks) await context.addInitScript(() => delete window.DecompressionStream);
+      const asked = [];
+      const { page, errors } = await openPage(context, base, async (p) => {
+        p.on('request', (r) => {
+          if (['document', 'script', 'fetch'].includes(r.resourceType())) asked.push(new URL(r.url()).pathname);
+        });
+      });
+      const where = JSON.stringify({ unpacks, fetched });
+      assert.deepEqual(asked, fetched, where);
+      if (offline) {
+        await workerActive(page);
+        await context.setOffline(true);
+        await page.reload();
+        await gameReady(page);
+      }
+      await skipSplash(page);
+      assert.deepEqual(errors, [], where);
+    }
   });
 
   test('a new deploy reaches an open page whole, at the reload the player accepts at the menu', async (t) => {
@@ -171,8 +200,8 @@ describe('the page as an app', { concurrency: true }, () => {
     assert.equal(await note.isHidden(), true, 'the new version shows no note');
 
     // The other tab keeps what it started with, down to files it asks for now.
-    const late = await other.evaluate(async () => (await (await fetch('page.js')).text()).trim().split('\n').pop());
-    assert.match(late, /page\.js A/, 'a file the old tab fetches late is still of its own deploy');
+    const late = await other.evaluate(async () => (await (await fetch('icon.html')).text()).match(/tapsum-deploy" content="(.)"/)?.[1]);
+    assert.equal(late, 'A', 'a file the old tab fetches late is still of its own deploy');
     await skipSplash(other);
     await other.locator('#update-note').waitFor({ state: 'visible', timeout: 10000 });
     assert.ok((await cacheNames(page)).includes(`tapsum-${a.version}`), 'the old version stays while a tab runs it');

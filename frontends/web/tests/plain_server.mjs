@@ -15,7 +15,9 @@ const TYPES = {
 };
 
 // Serves the folder `root()` names at each request, so a test can swap it.
-export function servePlain(root) {
+// `gzipEncoded` says a .gz file is gzip-encoded, as some servers are set up
+// to: the browser then unpacks it on the way.
+export function servePlain(root, { gzipEncoded = false } = {}) {
   const server = createServer(async (req, res) => {
     try {
       const base = root();
@@ -33,6 +35,7 @@ export function servePlain(root) {
       res.writeHead(200, {
         'Content-Type': TYPES[extname(path)] || 'application/octet-stream',
         'Last-Modified': modified.toUTCString(),
+        ...(gzipEncoded && path.endsWith('.gz') ? { 'Content-Encoding': 'gzip' } : {}),
       });
       res.end(body);
     } catch {
