@@ -8,10 +8,41 @@ namespace game {
 
 JsonValue::JsonValue(std::string s) : type_(Type::String) { v_.s = new std::string(std::move(s)); }
 JsonValue::JsonValue(JsonArray items) : type_(Type::Array) { v_.a = new JsonArray(std::move(items)); }
+namespace {
+
+// Stable, so of a key given twice the later one stays later: an insertion
+// sort for the few keys of most objects, a merge sort for the rest.
+void sortByKey(JsonObject& members) {
+  const std::size_t n = members.size();
+  if (n <= 16) {
+    for (std::size_t i = 1; i < n; ++i) {
+      std::size_t j = i;
+      if (!(members[i].key < members[j - 1].key)) continue;
+      JsonMember moving = std::move(members[i]);
+      for (; j > 0 && moving.key < members[j - 1].key; --j) members[j] = std::move(members[j - 1]);
+      members[j] = std::move(moving);
+    }
+    return;
+  }
+  JsonObject merged(n);
+  for (std::size_t width = 1; width < n; width *= 2) {
+    for (std::size_t low = 0; low < n; low += 2 * width) {
+      const std::size_t mid = std::min(low + width, n), high = std::min(low + 2 * width, n);
+      std::size_t i = low, j = mid, k = low;
+      while (i < mid || j < high) {
+        const bool right = i == mid || (j < high && members[j].key < members[i].key);
+        merged[k++] = std::move(members[right ? j++ : i++]);
+      }
+    }
+    members.swap(merged);
+  }
+}
+
+}  // namespace
+
 JsonValue::JsonValue(JsonObject members) : type_(Type::Object) {
-  // Sorted, and of a key given twice the last one kept.
-  std::stable_sort(members.begin(), members.end(),
-                   [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+  sortByKey(members);
+  // Of a key given twice, the last one is kept.
   auto kept = members.begin();
   for (auto it = members.begin(); it != members.end(); ++it) {
     if (it + 1 != members.end() && it[1].key == it->key) continue;

@@ -298,8 +298,7 @@ TEST(JsonValue, WritesTextsEscapedAndBadUtf8AsReplacementCharacters) {
   std::vector<std::string> texts = {"plain",
                                     "\"quoted\" back\\slash /slash",
                                     std::string("\0\x01\x1f\x7f\b\f\n\r\t", 9),
-                                    "T\xc3\xbcrk\xc3\xa7"
-                                    "e \xe2\x82\xac \xf0\x9f\x98\x80",
+                                    "T\xc3\xbcrk\xc3\xa7\x65 \xe2\x82\xac \xf0\x9f\x98\x80",
                                     "\xff",
                                     "a\x80z",
                                     "\xc3",
@@ -326,9 +325,16 @@ TEST(JsonValue, ObjectsKeepTheirKeysSortedAndTheLastOfAKeyGivenTwice) {
   JsonValue built(JsonObject{{"b", 1}, {"a", JsonArray{1.5, "x", nullptr}}, {"b", 2}, {"\xc3\xa9", true}});
   built.set("aa", JsonValue::object());
   built.set("b", 3);
-  const json theirs = {{"b", 3}, {"a", {1.5, "x", nullptr}}, {"\xc3\xa9", true}, {"aa", json::object()}};
-  EXPECT_EQ(built.dump(), theirs.dump());
-  EXPECT_EQ(built.dump(2), theirs.dump(2));
+  const json same = {{"b", 3}, {"a", {1.5, "x", nullptr}}, {"\xc3\xa9", true}, {"aa", json::object()}};
+  EXPECT_EQ(built.dump(), same.dump());
+  EXPECT_EQ(built.dump(2), same.dump(2));
+  // Objects of many keys, given in any order and some twice.
+  for (int keys : {17, 40, 129}) {
+    std::string doc = "{";
+    for (int i = 0; i < keys; ++i) doc += "\"k" + std::to_string(i * 7919 % 31) + "\": " + std::to_string(i) + ",";
+    doc.back() = '}';
+    EXPECT_EQ(ours(doc), theirs(doc)) << doc;
+  }
   ASSERT_NE(built.find("aa"), nullptr);
   EXPECT_TRUE(built.find("aa")->isObject());
   EXPECT_EQ(built.find("c"), nullptr);
