@@ -42,6 +42,8 @@ class JsonValue {
   static JsonValue array() { return JsonValue(JsonArray()); }
   static JsonValue object() { return JsonValue(JsonObject()); }
 
+  // Copying and writing recurse, so they are for values nested no deeper
+  // than the game's own or a parse with a depth limit gives; freeing does not.
   JsonValue(const JsonValue& other);
   JsonValue(JsonValue&& other) noexcept : type_(other.type_), v_(other.v_) { other.type_ = Type::Null; }
   JsonValue& operator=(const JsonValue& other);

@@ -344,6 +344,7 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
   if (!page || !page->session || !page->session->scene()) return "{}";
   game::GameSession& session = *page->session;
   const game::Scene& scene = *session.scene();
+  // Of a path given twice the last stays, as the answer has always had it.
   game::JsonObject texts;
   for (const auto& object : scene.objects()) {
     if (object->shownInTree() && object->textPart())
@@ -363,7 +364,6 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
       }
     }
   }
-  // An object keeps the last of a key given twice, as the answer always has.
   const game::JsonValue state(
       game::JsonObject{{"scene", scene.path()},
                        {"texts", std::move(texts)},
