@@ -39,8 +39,8 @@ class JsonValue {
   JsonValue(JsonArray items);                                                             // NOLINT
   JsonValue(JsonObject members);                                                          // NOLINT
 
-  static JsonValue array() { return JsonValue(JsonArray()); }
-  static JsonValue object() { return JsonValue(JsonObject()); }
+  static JsonValue array();
+  static JsonValue object();
 
   // Copying and writing recurse, so they are for values nested no deeper
   // than the game's own or a parse with a depth limit gives; freeing does not.
@@ -115,5 +115,8 @@ struct JsonMember {
   std::string key;
   JsonValue value;
 };
+
+inline JsonValue JsonValue::array() { return JsonValue(JsonArray()); }
+inline JsonValue JsonValue::object() { return JsonValue(JsonObject()); }
 
 }  // namespace game
