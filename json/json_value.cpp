@@ -501,11 +501,9 @@ void append(std::string& out, const JsonValue& v, int indent, int depth) {
 
 }  // namespace
 
-void JsonValue::dumpTo(std::string& out, int indent) const { append(out, *this, indent, 0); }
-
 std::string JsonValue::dump(int indent) const {
   std::string out;
-  dumpTo(out, indent);
+  append(out, *this, indent, 0);
   return out;
 }
 

@@ -37,9 +37,9 @@ class JsonValue {
   JsonValue(std::string_view s) : JsonValue(std::string(s)) {}                            // NOLINT
   JsonValue(const char* s) : JsonValue(std::string(s)) {}                                 // NOLINT
   JsonValue(JsonArray items);                                                             // NOLINT
-  JsonValue(JsonObject members);                                                          // NOLINT
+  // Sorted by key; of a key given twice the last one is kept.
+  JsonValue(JsonObject members);  // NOLINT
 
-  static JsonValue array();
   static JsonValue object();
 
   // Copying and writing recurse, so they are for values nested no deeper
@@ -72,7 +72,6 @@ class JsonValue {
   const std::string& asString() const { return *v_.s; }
   std::string& asString() { return *v_.s; }
   const JsonArray& items() const { return *v_.a; }
-  JsonArray& items() { return *v_.a; }
   const JsonObject& members() const { return *v_.o; }
   // For taking the values out; the keys must stay as they are.
   JsonObject& members() { return *v_.o; }
@@ -84,15 +83,12 @@ class JsonValue {
   const JsonValue* find(std::string_view key) const;
   // Adds or replaces the member `key`; only on an object.
   JsonValue& set(std::string_view key, JsonValue value);
-  // Appends to a list.
-  void push(JsonValue value) { v_.a->push_back(std::move(value)); }
 
   // The text of this value: compact when indent < 0, else one member or item
   // a line, `indent` spaces deeper at each level. Texts that are not valid
   // UTF-8 are written with U+FFFD in place of each bad sequence; integers as
   // written, other numbers as the shortest text that reads back the same.
   std::string dump(int indent = -1) const;
-  void dumpTo(std::string& out, int indent = -1) const;
 
  private:
   void release() noexcept;
@@ -116,7 +112,6 @@ struct JsonMember {
   JsonValue value;
 };
 
-inline JsonValue JsonValue::array() { return JsonValue(JsonArray()); }
 inline JsonValue JsonValue::object() { return JsonValue(JsonObject()); }
 
 }  // namespace game
