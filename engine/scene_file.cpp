@@ -6,17 +6,14 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/folder_scene_source.h"
+#include "json/json_parser.h"
 #include "platform/numbers.h"
 #include "platform/text_position.h"
 
 namespace game {
 
 namespace {
-
-using nlohmann::json;
 
 constexpr std::size_t kMaxSceneFileBytes = 4u << 20;
 // Canvas points; the canvas is 360x640.
@@ -60,35 +57,34 @@ int hexDigit(char c) {
 
 class ObjectReader {
  public:
-  ObjectReader(const std::string& file, const json& value, std::string where)
+  ObjectReader(const std::string& file, const JsonValue& value, std::string where)
       : file_(file), value_(value), where_(std::move(where)) {
-    if (!value_.is_object()) error("must be a JSON object");
+    if (!value_.isObject()) error("must be a JSON object");
   }
 
   [[noreturn]] void error(const std::string& what) const { fail(file_, where_ + ": " + what); }
 
   // Keys are the game's own literals, so the views stay valid.
-  const json* take(const char* key) {
+  const JsonValue* take(const char* key) {
     seen_.push_back(key);
-    auto it = value_.find(key);
-    return it == value_.end() ? nullptr : &*it;
+    return value_.find(key);
   }
 
   std::string string(const char* key, bool required) {
-    const json* v = take(key);
+    const JsonValue* v = take(key);
     if (!v) {
       if (required) error(std::string("missing \"") + key + "\"");
       return {};
     }
-    if (!v->is_string()) error(std::string("\"") + key + "\" must be a text");
-    return v->get<std::string>();
+    if (!v->isString()) error(std::string("\"") + key + "\" must be a text");
+    return v->asString();
   }
 
   std::optional<float> number(const char* key, float low, float high) {
-    const json* v = take(key);
+    const JsonValue* v = take(key);
     if (!v) return std::nullopt;
-    if (!v->is_number()) error(std::string("\"") + key + "\" must be a number");
-    double d = v->get<double>();
+    if (!v->isNumber()) error(std::string("\"") + key + "\" must be a number");
+    double d = v->asDouble();
     if (!(d >= low && d <= high)) {
       error(std::string("\"") + key + "\" must lie between " + formatShort(low) + " and " + formatShort(high));
     }
@@ -96,15 +92,15 @@ class ObjectReader {
   }
 
   std::optional<bool> boolean(const char* key) {
-    const json* v = take(key);
+    const JsonValue* v = take(key);
     if (!v) return std::nullopt;
-    if (!v->is_boolean()) error(std::string("\"") + key + "\" must be true or false");
-    return v->get<bool>();
+    if (!v->isBool()) error(std::string("\"") + key + "\" must be true or false");
+    return v->asBool();
   }
 
   std::optional<Color> color(const char* key) {
     std::string text = string(key, false);
-    if (text.empty() && !value_.contains(key)) return std::nullopt;
+    if (text.empty() && !value_.find(key)) return std::nullopt;
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
       error(std::string("\"") + key + "\" must be a colour like \"#rrggbb\" or \"#rrggbbaa\"");
     }
@@ -120,33 +116,34 @@ class ObjectReader {
   // Every key the file gives must be one the game reads: a typo is an error,
   // not a silently ignored setting.
   void finish() const {
-    for (auto it = value_.begin(); it != value_.end(); ++it) {
-      if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end()) error("unknown key " + inQuotes(it.key()));
+    for (const JsonMember& m : value_.members()) {
+      if (std::find(seen_.begin(), seen_.end(), m.key) == seen_.end()) error("unknown key " + inQuotes(m.key));
     }
   }
 
  private:
   const std::string& file_;
-  const json& value_;
+  const JsonValue& value_;
   std::string where_;
   std::vector<std::string_view> seen_;
 };
 
 // Components read paths, texts and 32-bit integers; anything else is kept
 // only as such, for the component to refuse by field name.
-FieldValue fieldValue(const json& v) {
+FieldValue fieldValue(const JsonValue& v) {
   FieldValue out;
-  if (v.is_string()) {
+  if (v.isString()) {
     out.kind = FieldValue::Kind::Text;
-    out.text = v.get<std::string>();
-  } else if (v.is_number_integer() && !(v < INT32_MIN || v > INT32_MAX)) {
+    out.text = v.asString();
+  } else if (v.isUnsigned() ? v.asUint64() <= INT32_MAX
+                            : v.isInteger() && v.asInt64() >= INT32_MIN && v.asInt64() <= INT32_MAX) {
     out.kind = FieldValue::Kind::Integer;
-    out.integer = v.get<std::int32_t>();
+    out.integer = static_cast<std::int32_t>(v.asInt64());
   }
   return out;
 }
 
-Look readLook(const std::string& file, const json& value, const std::string& where) {
+Look readLook(const std::string& file, const JsonValue& value, const std::string& where) {
   ObjectReader r(file, value, where + ": look");
   Look look;
   look.fill = r.color("fill");
@@ -171,7 +168,7 @@ Look readLook(const std::string& file, const json& value, const std::string& whe
   return look;
 }
 
-ObjectDef readObject(const std::string& file, const json& value, std::size_t index) {
+ObjectDef readObject(const std::string& file, const JsonValue& value, std::size_t index) {
   std::string where = "object " + std::to_string(index + 1);
   ObjectReader r(file, value, where);
   ObjectDef def;
@@ -184,69 +181,70 @@ ObjectDef readObject(const std::string& file, const json& value, std::size_t ind
 
   named.take("path");
   if (auto shown = named.boolean("shown")) def.shown = *shown;
-  if (const json* rect = named.take("rect")) {
-    if (!rect->is_array() || rect->size() != 4 ||
-        !std::all_of(rect->begin(), rect->end(), [](const json& v) { return v.is_number(); })) {
+  if (const JsonValue* rect = named.take("rect")) {
+    if (!rect->isArray() || rect->size() != 4 ||
+        !std::all_of(rect->items().begin(), rect->items().end(), [](const JsonValue& v) { return v.isNumber(); })) {
       named.error("\"rect\" must be [x, y, width, height]");
     }
     // Far beyond any screen a number stops being a place: a float would
     // round it to infinity, which no frontend can draw.
-    for (const json& v : *rect) {
-      if (!(std::fabs(v.get<double>()) <= kMaxRectValue)) {
+    for (const JsonValue& v : rect->items()) {
+      if (!(std::fabs(v.asDouble()) <= kMaxRectValue)) {
         named.error("\"rect\" values must lie between -" + std::to_string(kMaxRectValue) + " and " +
                     std::to_string(kMaxRectValue));
       }
     }
-    Rect out{(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(), (*rect)[3].get<float>()};
+    auto at = [rect](std::size_t i) { return static_cast<float>((*rect)[i].asDouble()); };
+    Rect out{at(0), at(1), at(2), at(3)};
     if (!(out.w >= 0 && out.h >= 0)) named.error("\"rect\" width and height must not be negative");
     def.rect = out;
   }
-  if (const json* look = named.take("look")) def.look = readLook(file, *look, where);
-  if (const json* text = named.take("text")) {
-    if (!text->is_string()) named.error("\"text\" must be a text");
-    def.text = text->get<std::string>();
+  if (const JsonValue* look = named.take("look")) def.look = readLook(file, *look, where);
+  if (const JsonValue* text = named.take("text")) {
+    if (!text->isString()) named.error("\"text\" must be a text");
+    def.text = text->asString();
   }
   if (named.take("textKey")) {
     def.textKey = named.string("textKey", true);
     if (def.textKey->empty()) named.error("\"textKey\" must not be empty");
     if (!def.text) named.error("\"textKey\" needs a \"text\", the English shown without a catalogue");
   }
-  if (const json* placeholder = named.take("placeholder")) {
-    if (!placeholder->is_string()) named.error("\"placeholder\" must be a text");
+  if (const JsonValue* placeholder = named.take("placeholder")) {
+    if (!placeholder->isString()) named.error("\"placeholder\" must be a text");
     if (!def.text) named.error("\"placeholder\" needs a \"text\" to stand in for");
-    def.placeholder = placeholder->get<std::string>();
+    def.placeholder = placeholder->asString();
   }
-  if (const json* image = named.take("image")) {
+  if (const JsonValue* image = named.take("image")) {
     ObjectReader ir(file, *image, where + ": image");
     def.fill = ir.number("fill", 0, 1).value_or(1.0f);
     ir.finish();
   }
-  if (const json* animator = named.take("animator")) {
+  if (const JsonValue* animator = named.take("animator")) {
     ObjectReader ar(file, *animator, where + ": animator");
     def.speed = ar.number("speed", -100, 100).value_or(1.0f);
     ar.finish();
   }
   if (named.take("sound")) def.sound = named.string("sound", true);
-  if (const json* components = named.take("components")) {
-    if (!components->is_array()) named.error("\"components\" must be a list");
+  if (const JsonValue* components = named.take("components")) {
+    if (!components->isArray()) named.error("\"components\" must be a list");
     for (std::size_t i = 0; i < components->size(); ++i) {
       ObjectReader cr(file, (*components)[i], where + ": component " + std::to_string(i + 1));
       ComponentDef c;
       c.type = cr.string("type", true);
-      if (const json* fields = cr.take("fields")) {
-        if (!fields->is_object()) cr.error("\"fields\" must be a JSON object");
+      if (const JsonValue* fields = cr.take("fields")) {
+        if (!fields->isObject()) cr.error("\"fields\" must be a JSON object");
         c.fields.reserve(fields->size());
-        for (auto it = fields->begin(); it != fields->end(); ++it) c.fields.push_back({it.key(), fieldValue(*it)});
+        for (const JsonMember& m : fields->members()) c.fields.push_back({m.key, fieldValue(m.value)});
       }
       cr.finish();
       def.components.push_back(std::move(c));
     }
   }
-  if (const json* tap = named.take("tap")) {
-    if (!tap->is_array() || tap->empty()) named.error("\"tap\" must be a non-empty list of handler names");
-    for (const json& h : *tap) {
-      if (!h.is_string() || h.get<std::string>().empty()) named.error("\"tap\" must list handler names as texts");
-      def.tap.push_back(h.get<std::string>());
+  if (const JsonValue* tap = named.take("tap")) {
+    if (!tap->isArray() || tap->size() == 0) named.error("\"tap\" must be a non-empty list of handler names");
+    for (const JsonValue& h : tap->items()) {
+      if (!h.isString() || h.asString().empty()) named.error("\"tap\" must list handler names as texts");
+      def.tap.push_back(h.asString());
     }
   }
   named.finish();
@@ -322,7 +320,7 @@ std::size_t tooDeepAt(std::string_view text) {
   return std::string_view::npos;
 }
 
-json parseJson(std::string_view text, const std::string& file) {
+JsonValue parseDocument(std::string_view text, const std::string& file) {
   if (std::size_t at = tooDeepAt(text); at != std::string_view::npos) {
     fail(file, "nests deeper than " + std::to_string(kMaxSceneDepth) + " levels at " + textPosition(text, at));
   }
@@ -331,35 +329,31 @@ json parseJson(std::string_view text, const std::string& file) {
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     fail(file, "not valid JSON at " + textPosition(text, nul) + ": a NUL byte");
   }
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    fail(file, "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1));
-  } catch (const json::out_of_range& e) {
-    // A number beyond a double, such as 1e400. The parser quotes it but
-    // gives no place, so find the quoted text.
-    const std::string what = e.what();
-    const std::size_t open = what.find('\'');
-    const std::size_t close = what.rfind('\'');
-    const std::size_t at = open < close ? text.find(std::string_view(what).substr(open + 1, close - open - 1))
+  JsonResult doc = parseJson(text);
+  if (doc) return std::move(doc).value();
+  const JsonError& e = doc.error();
+  if (e.kind == JsonError::Kind::NumberTooLarge) {
+    // A number beyond a double, such as 1e400: its first place in the text.
+    const std::size_t open = e.what.find('\'');
+    const std::size_t close = e.what.rfind('\'');
+    const std::size_t at = open < close ? text.find(std::string_view(e.what).substr(open + 1, close - open - 1))
                                         : std::string_view::npos;
     fail(file, "not valid JSON: a number too large to read" +
                    (at == std::string_view::npos ? std::string() : " at " + textPosition(text, at)));
-  } catch (const json::exception&) {
-    fail(file, "not valid JSON");
   }
+  fail(file, "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1));
 }
 
 // The piece paths a scene lists in "include", checked, in order.
-std::vector<std::string> readIncludes(const json& doc, const std::string& file) {
+std::vector<std::string> readIncludes(const JsonValue& doc, const std::string& file) {
   std::vector<std::string> pieces;
   ObjectReader top(file, doc, "scene");
-  const json* inc = top.take("include");
+  const JsonValue* inc = top.take("include");
   if (!inc) return pieces;
-  if (!inc->is_array()) top.error("\"include\" must be a list of piece paths");
-  for (const json& p : *inc) {
-    if (!p.is_string()) top.error("\"include\" must list piece paths as texts");
-    std::string piece = p.get<std::string>();
+  if (!inc->isArray()) top.error("\"include\" must be a list of piece paths");
+  for (const JsonValue& p : inc->items()) {
+    if (!p.isString()) top.error("\"include\" must list piece paths as texts");
+    std::string piece = p.asString();
     if (auto checked = checkScenePath(piece); !checked)
       fail(file, "include " + inQuotes(piece) + ": " + checked.error());
     pieces.push_back(std::move(piece));
@@ -369,11 +363,11 @@ std::vector<std::string> readIncludes(const json& doc, const std::string& file) 
 
 // The objects of one parsed file, each read but not yet placed. A scene's
 // "include" is read by readIncludes; a piece has none.
-std::vector<ObjectDef> readObjects(const json& doc, const std::string& file, bool scene) {
+std::vector<ObjectDef> readObjects(const JsonValue& doc, const std::string& file, bool scene) {
   ObjectReader top(file, doc, scene ? "scene" : "piece");
   if (scene) top.take("include");
-  const json* objects = top.take("objects");
-  if (!objects || !objects->is_array()) top.error("needs an \"objects\" list");
+  const JsonValue* objects = top.take("objects");
+  if (!objects || !objects->isArray()) top.error("needs an \"objects\" list");
   top.finish();
   std::vector<ObjectDef> defs;
   defs.reserve(objects->size());
@@ -412,7 +406,7 @@ SceneTemplate buildScene(std::string_view text, std::string_view scenePath, cons
   SceneTemplate scene;
   scene.scenePath = std::string(scenePath);
   scene.file = file;
-  json doc = parseJson(text, file);
+  JsonValue doc = parseDocument(text, file);
   for (const std::string& piece : readIncludes(doc, file)) {
     Result<const PieceObjects*> included = readPiece(piece);
     if (!included) throw FileProblem{included.error()};
@@ -423,7 +417,7 @@ SceneTemplate buildScene(std::string_view text, std::string_view scenePath, cons
 }
 
 PieceObjects buildPiece(std::string_view text, const std::string& file) {
-  return PieceObjects{file, readObjects(parseJson(text, file), file, false)};
+  return PieceObjects{file, readObjects(parseDocument(text, file), file, false)};
 }
 
 }  // namespace

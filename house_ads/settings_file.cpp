@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/folder_scene_source.h"
 #include "house_ads/ad_unit_id.h"
+#include "json/json_parser.h"
 #include "platform/numbers.h"
 #include "platform/text_position.h"
 #include "platform/web_url.h"
@@ -14,51 +13,49 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
-
 Failure problem(const std::string& file, const std::string& what) { return fail(file + ": " + what); }
 
-Result<std::string> unitId(const json& doc, const char* key, const std::string& file) {
-  auto it = doc.find(key);
-  if (it == doc.end()) return problem(file, std::string("setting \"") + key + "\" is missing");
-  if (!it->is_string()) return problem(file, std::string("setting \"") + key + "\" must be a text");
-  std::string id = it->get<std::string>();
+Result<std::string> unitId(const JsonValue& doc, const char* key, const std::string& file) {
+  const JsonValue* it = doc.find(key);
+  if (!it) return problem(file, std::string("setting \"") + key + "\" is missing");
+  if (!it->isString()) return problem(file, std::string("setting \"") + key + "\" must be a text");
+  std::string id = it->asString();
   if (Result<void> checked = checkAdUnitId(id); !checked) {
     return problem(file, std::string("setting \"") + key + "\" \"" + id + "\" " + checked.error());
   }
   return id;
 }
 
-Result<double> seconds(const json& block, const char* key, double low, double high, double fallback,
+Result<double> seconds(const JsonValue& block, const char* key, double low, double high, double fallback,
                        const std::string& file) {
-  auto it = block.find(key);
-  if (it == block.end()) return fallback;
-  if (!it->is_number() || !(it->get<double>() >= low && it->get<double>() <= high)) {
+  const JsonValue* it = block.find(key);
+  if (!it) return fallback;
+  if (!it->isNumber() || !(it->asDouble() >= low && it->asDouble() <= high)) {
     return problem(file, std::string("setting \"houseAds.") + key + "\" must be a number of seconds from " +
                              formatShort(low) + " to " + formatShort(high));
   }
-  return it->get<double>();
+  return it->asDouble();
 }
 
-Result<HouseAdsConfig> houseAds(const json& doc, const std::string& file) {
+Result<HouseAdsConfig> houseAds(const JsonValue& doc, const std::string& file) {
   HouseAdsConfig config;
-  auto it = doc.find("houseAds");
-  if (it == doc.end()) return config;
-  if (!it->is_object()) return problem(file, "setting \"houseAds\" must be a JSON object");
-  const json& block = *it;
-  for (auto k = block.begin(); k != block.end(); ++k) {
-    const std::string& key = k.key();
+  const JsonValue* it = doc.find("houseAds");
+  if (!it) return config;
+  if (!it->isObject()) return problem(file, "setting \"houseAds\" must be a JSON object");
+  const JsonValue& block = *it;
+  for (const JsonMember& k : block.members()) {
+    const std::string& key = k.key;
     if (key != "fill" && key != "latency" && key != "videoSeconds" && key != "interstitialSeconds") {
       return problem(file, "unknown setting \"houseAds." + key +
                                "\" (known: fill, latency, videoSeconds, interstitialSeconds)");
     }
   }
-  if (auto f = block.find("fill"); f != block.end()) {
-    auto fill = f->is_string() ? parseAdFill(f->get<std::string>()) : std::nullopt;
+  if (const JsonValue* f = block.find("fill")) {
+    auto fill = f->isString() ? parseAdFill(f->asString()) : std::nullopt;
     if (!fill) return problem(file, "setting \"houseAds.fill\" must be \"fill\", \"nofill\" or \"slow\"");
     config.fill = *fill;
   }
-  if (block.contains("latency")) {
+  if (block.find("latency")) {
     Result<double> latency = seconds(block, "latency", 0, 3600, 0, file);
     if (!latency) return fail(latency.error());
     config.latency = *latency;
@@ -74,28 +71,28 @@ Result<HouseAdsConfig> houseAds(const json& doc, const std::string& file) {
 
 // The ad tags object; `prefix` is how its settings are named in messages
 // ("adTags." in settings.json, nothing in a file of its own).
-Result<AdTags> adTags(const json& block, const std::string& prefix, const std::string& file) {
-  if (!block.is_object()) return problem(file, "setting \"" + prefix + "\" must be a JSON object");
+Result<AdTags> adTags(const JsonValue& block, const std::string& prefix, const std::string& file) {
+  if (!block.isObject()) return problem(file, "setting \"" + prefix + "\" must be a JSON object");
   AdTags tags;
   const std::pair<const char*, std::string*> units[] = {{"banner", &tags.banner},
                                                         {"video", &tags.video},
                                                         {"interstitial", &tags.interstitial}};
-  for (auto k = block.begin(); k != block.end(); ++k) {
-    const std::string& key = k.key();
+  for (const JsonMember& k : block.members()) {
+    const std::string& key = k.key;
     const std::string name = prefix + key;
     if (key == "timeoutSeconds") {
-      if (!k->is_number() || !(k->get<double>() > 0 && k->get<double>() <= 60)) {
+      if (!k.value.isNumber() || !(k.value.asDouble() > 0 && k.value.asDouble() <= 60)) {
         return problem(file, "setting \"" + name + "\" must be a number of seconds above 0, at most 60");
       }
-      tags.timeoutSeconds = k->get<double>();
+      tags.timeoutSeconds = k.value.asDouble();
       continue;
     }
     auto unit = std::find_if(std::begin(units), std::end(units), [&](auto& u) { return key == u.first; });
     if (unit == std::end(units)) {
       return problem(file, "unknown setting \"" + name + "\" (known: banner, video, interstitial, timeoutSeconds)");
     }
-    if (!k->is_string()) return problem(file, "setting \"" + name + "\" must be a text (an ad tag URL)");
-    std::string url = k->get<std::string>();
+    if (!k.value.isString()) return problem(file, "setting \"" + name + "\" must be a text (an ad tag URL)");
+    std::string url = k.value.asString();
     if (!isWebUrl(url)) {
       std::string what = "setting \"" + name;
       what += "\" \"" + url;
@@ -107,28 +104,26 @@ Result<AdTags> adTags(const json& block, const std::string& prefix, const std::s
   return tags;
 }
 
-Result<json> parseJson(std::string_view text, const std::string& shown) {
+Result<JsonValue> parseDocument(std::string_view text, const std::string& shown) {
   // The parser takes a NUL byte for the end of the text and would quietly
   // ignore whatever follows it.
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     return problem(shown, "not valid JSON (a NUL byte at " + textPosition(text, nul) + ")");
   }
-  try {
-    return json::parse(text);
-  } catch (const json::exception& e) {  // a syntax error, or a number beyond a double
-    return problem(shown, "not valid JSON (" + std::string(e.what()) + ")");
-  }
+  JsonResult doc = parseJson(text);  // a syntax error, or a number beyond a double
+  if (!doc) return problem(shown, "not valid JSON (" + doc.error().what + ")");
+  return std::move(doc).value();
 }
 
 }  // namespace
 
 Result<SettingsFile> parseSettings(std::string_view text, const std::string& shown) {
-  Result<json> parsed = parseJson(text, shown);
+  Result<JsonValue> parsed = parseDocument(text, shown);
   if (!parsed) return fail(parsed.error());
-  const json& doc = *parsed;
-  if (!doc.is_object()) return problem(shown, "must be a JSON object of settings");
-  for (auto k = doc.begin(); k != doc.end(); ++k) {
-    const std::string& key = k.key();
+  const JsonValue& doc = *parsed;
+  if (!doc.isObject()) return problem(shown, "must be a JSON object of settings");
+  for (const JsonMember& k : doc.members()) {
+    const std::string& key = k.key;
     if (key != "bannerId" && key != "videoId" && key != "interstitialId" && key != "houseAds" && key != "adTags") {
       return problem(shown,
                      "unknown setting \"" + key + "\" (known: bannerId, videoId, interstitialId, houseAds, adTags)");
@@ -161,7 +156,7 @@ Result<SettingsFile> parseSettings(std::string_view text, const std::string& sho
   Result<HouseAdsConfig> config = houseAds(doc, shown);
   if (!config) return fail(config.error());
   out.houseAds = *config;
-  if (auto tags = doc.find("adTags"); tags != doc.end()) {
+  if (const JsonValue* tags = doc.find("adTags")) {
     Result<AdTags> read = adTags(*tags, "adTags.", shown);
     if (!read) return fail(read.error());
     out.adTags = std::move(read).value();
@@ -216,9 +211,9 @@ Result<AdTags> readAdTagsFile(const std::filesystem::path& file) {
 }
 
 Result<AdTags> parseAdTags(std::string_view text, const std::string& shown) {
-  Result<json> parsed = parseJson(text, shown);
+  Result<JsonValue> parsed = parseDocument(text, shown);
   if (!parsed) return fail(parsed.error());
-  if (!parsed->is_object()) return problem(shown, "must be a JSON object of ad tags");
+  if (!parsed->isObject()) return problem(shown, "must be a JSON object of ad tags");
   return adTags(*parsed, "", shown);
 }
 

@@ -2,16 +2,16 @@
 
 #include <functional>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <utility>
 #include <variant>
+
+#include "json/json_parser.h"
 
 namespace game {
 
 namespace {
 
-using Json = nlohmann::json;
 using records::RecordKind;
 
 // Saving re-serialises unknown values recursively; a hostile text nested a
@@ -20,9 +20,7 @@ constexpr int kMaxDepth = 100;
 
 // Ints the game reads live unboxed so the per-frame path never touches json;
 // everything else we don't understand is kept verbatim for the next save.
-using Value = std::variant<std::int32_t, std::string, Json>;
-
-struct DepthExceeded {};
+using Value = std::variant<std::int32_t, std::string, JsonValue>;
 
 // Transparent, so lookups by string_view build no std::string on the way.
 struct KeyHash {
@@ -32,27 +30,27 @@ struct KeyHash {
 template <typename T>
 using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
 
-Value toValue(Json&& j) {
-  if (j.is_number_integer()) {
-    if (j.is_number_unsigned()) {
-      auto u = j.get<std::uint64_t>();
+Value toValue(JsonValue&& j) {
+  if (j.isInteger()) {
+    if (j.isUnsigned()) {
+      auto u = j.asUint64();
       if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         return static_cast<std::int32_t>(u);
       }
     } else {
-      auto i = j.get<std::int64_t>();
+      auto i = j.asInt64();
       if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
         return static_cast<std::int32_t>(i);
       }
     }
     return std::move(j);
   }
-  if (j.is_string()) return std::move(j.get_ref<std::string&>());
+  if (j.isString()) return std::move(j.asString());
   return std::move(j);
 }
 
-Json toJson(const Value& v) {
-  return std::visit([](const auto& x) { return Json(x); }, v);
+JsonValue toJson(const Value& v) {
+  return std::visit([](const auto& x) { return JsonValue(x); }, v);
 }
 
 // What was stored: every record, by key.
@@ -63,22 +61,22 @@ using StoredValues = KeyMap<Value>;
 Result<StoredValues> parse(std::string_view text) {
   if (text.empty()) return fail("is empty");
   if (text.size() > kMaxPrefsBytes) return fail("is larger than 1 MiB");
-  Json doc;
-  try {
-    doc = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-      if (depth > kMaxDepth) throw DepthExceeded{};
-      return true;
-    });
-  } catch (const Json::parse_error& e) {
-    return fail("is not valid JSON (parse error at byte " + std::to_string(e.byte) + ")");
-  } catch (const DepthExceeded&) {
-    return fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
-  } catch (const Json::exception& e) {
-    return fail(std::string("is not valid JSON (") + e.what() + ")");
+  JsonResult doc = parseJson(text, kMaxDepth);
+  if (!doc) {
+    const JsonError& e = doc.error();
+    switch (e.kind) {
+      case JsonError::Kind::Syntax:
+        return fail("is not valid JSON (parse error at byte " + std::to_string(e.byte) + ")");
+      case JsonError::Kind::TooDeep:
+        return fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
+      case JsonError::Kind::NumberTooLarge:
+        break;
+    }
+    return fail("is not valid JSON (" + e.what + ")");
   }
-  if (!doc.is_object()) return fail(std::string("is not a JSON object (it holds ") + doc.type_name() + ")");
+  if (!doc->isObject()) return fail(std::string("is not a JSON object (it holds ") + doc->typeName() + ")");
   StoredValues values;
-  for (auto& [key, value] : doc.items()) values.insert_or_assign(key, toValue(std::move(value)));
+  for (JsonMember& m : doc.value().members()) values.insert_or_assign(m.key, toValue(std::move(m.value)));
   return values;
 }
 
@@ -151,11 +149,12 @@ struct RecordsStore::Records {
   }
 
   std::string serialise() const {
-    // json objects keep keys sorted, so the text stays diff-friendly.
-    Json doc = Json::object();
-    for (const auto& [key, record] : values) doc[key] = toJson(record.value);
-    // Replace rather than throw on bad UTF-8 in a text the game wrote.
-    std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace);
+    // JSON objects keep keys sorted, so the text stays diff-friendly.
+    JsonObject members;
+    members.reserve(values.size());
+    for (const auto& [key, record] : values) members.push_back({key, toJson(record.value)});
+    // Bad UTF-8 in a text the game wrote is written as U+FFFD.
+    std::string text = JsonValue(std::move(members)).dump(2);
     text += '\n';
     return text;
   }
@@ -313,7 +312,7 @@ std::optional<std::string> RecordsStore::describe(std::string_view key) const {
   if (value == nullptr) return std::nullopt;
   if (const auto* i = std::get_if<std::int32_t>(value)) return std::to_string(*i);
   if (const auto* s = std::get_if<std::string>(value)) return *s;
-  return std::get<Json>(*value).dump();
+  return std::get<JsonValue>(*value).dump();
 }
 
 std::string RecordsStore::text() const { return records_->serialise(); }

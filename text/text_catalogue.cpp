@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/scene_source.h"
+#include "json/json_parser.h"
 #include "platform/text_position.h"
 
 namespace game {
 
 namespace {
-
-using nlohmann::json;
 
 constexpr std::size_t kMaxCatalogueBytes = 256u << 10;
 
@@ -93,20 +90,16 @@ Result<void> TextCatalogue::parse(std::string_view code, std::string_view text, 
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     return fail(file + ": not valid JSON (a NUL byte at " + textPosition(text, nul) + ")");
   }
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    return fail(file + ": not valid JSON (" + std::string(e.what()) + ")");
-  }
-  if (!doc.is_object()) return fail(file + ": must be a JSON object from text keys to texts");
+  JsonResult doc = parseJson(text);
+  if (!doc) return fail(file + ": not valid JSON (" + doc.error().what + ")");
+  if (!doc->isObject()) return fail(file + ": must be a JSON object from text keys to texts");
   Table table;
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    if (it.key().empty()) return fail(file + ": a text key is empty");
-    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-      return fail(file + ": \"" + it.key() + "\" must be a text that is not empty");
+  for (const JsonMember& m : doc->members()) {
+    if (m.key.empty()) return fail(file + ": a text key is empty");
+    if (!m.value.isString() || m.value.asString().empty()) {
+      return fail(file + ": \"" + m.key + "\" must be a text that is not empty");
     }
-    table.emplace(it.key(), it->get<std::string>());
+    table.emplace(m.key, m.value.asString());
   }
   tables_[*index] = std::move(table);
   return {};

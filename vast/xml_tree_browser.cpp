@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 #include <memory>
-#include <nlohmann/json.hpp>
 
+#include "json/json_parser.h"
 #include "vast/xml_tree.h"
 
 // A malloc'd UTF-8 text for the C++ side to free. Character data that is
@@ -56,22 +56,20 @@ namespace game::vast {
 
 namespace {
 
-using nlohmann::json;
-
 // False when `j` is not the tree the script makes.
-bool copy(const json& j, XmlElement& out) {
-  if (!j.is_array() || j.size() != 4 || !j[0].is_string() || !j[1].is_array() || !j[2].is_string() ||
-      !j[3].is_array() || j[1].size() % 2 != 0) {
+bool copy(const JsonValue& j, XmlElement& out) {
+  if (!j.isArray() || j.size() != 4 || !j[0].isString() || !j[1].isArray() || !j[2].isString() || !j[3].isArray() ||
+      j[1].size() % 2 != 0) {
     return false;
   }
-  out.name = j[0].get<std::string>();
+  out.name = j[0].asString();
   for (std::size_t i = 0; i + 1 < j[1].size(); i += 2) {
-    if (!j[1][i].is_string() || !j[1][i + 1].is_string()) return false;
-    out.attributes.emplace_back(j[1][i].get<std::string>(), j[1][i + 1].get<std::string>());
+    if (!j[1][i].isString() || !j[1][i + 1].isString()) return false;
+    out.attributes.emplace_back(j[1][i].asString(), j[1][i + 1].asString());
   }
-  out.text = j[2].get<std::string>();
+  out.text = j[2].asString();
   out.children.reserve(j[3].size());
-  for (const json& child : j[3]) {
+  for (const JsonValue& child : j[3].items()) {
     if (!copy(child, out.children.emplace_back())) return false;
   }
   return true;
@@ -83,9 +81,10 @@ Outcome<XmlElement> parseXmlTree(std::string_view text) {
   std::unique_ptr<char, decltype(&std::free)> answer(tapsum_parse_xml(text.data(), static_cast<int>(text.size()),
                                                                       kMaxElementDepth),
                                                      &std::free);
-  json tree = json::parse(answer.get(), nullptr, false);
-  if (tree.is_string()) return VastFailure{kXmlParseError, "not well-formed XML (" + tree.get<std::string>() + ")"};
-  if (tree.is_number()) {
+  // A text that is not JSON at all is no tree either.
+  JsonValue tree = parseJson(answer.get()).value();
+  if (tree.isString()) return VastFailure{kXmlParseError, "not well-formed XML (" + tree.asString() + ")"};
+  if (tree.isNumber()) {
     return VastFailure{kXmlParseError, "the XML nests deeper than " + std::to_string(kMaxElementDepth)};
   }
   XmlElement root;

@@ -2,8 +2,7 @@
 
 #include <emscripten.h>
 
-#include <nlohmann/json.hpp>
-
+#include "json/json_value.h"
 #include "platform/spoken_texts.h"
 
 // The page copies the frame out of wasm memory, so it may repaint it later.
@@ -104,28 +103,28 @@ void PageFrame::setTestMedia(std::string uri, std::string type, Rect rect, bool 
 void PageFrame::mirror() {
   canvas_.describe(described_);
   const Description& scene = described_.scene;
-  nlohmann::json texts = nlohmann::json::array();
-  for (const Description::Text& t : scene.texts) texts.push_back(phrase(spoken::kLabelled, {t.label, t.value}));
-  nlohmann::json controls = nlohmann::json::array();
+  JsonArray texts;
+  for (const Description::Text& t : scene.texts) texts.emplace_back(phrase(spoken::kLabelled, {t.label, t.value}));
+  JsonArray controls;
   for (const AccessibleControl& c : described_.controls) {
-    controls.push_back({{"path", c.path},
-                        {"name", c.name},
-                        {"rect", {c.rect.x, c.rect.y, c.rect.w, c.rect.h}},
-                        {"waiting", c.waiting},
-                        {"advert", c.advert}});
+    controls.emplace_back(JsonObject{{"path", c.path},
+                                     {"name", c.name},
+                                     {"rect", JsonArray{c.rect.x, c.rect.y, c.rect.w, c.rect.h}},
+                                     {"waiting", c.waiting},
+                                     {"advert", c.advert}});
   }
-  nlohmann::json frame = {{"heading", scene.heading},
-                          {"texts", texts},
-                          {"controls", controls},
-                          {"said", scene.said},
-                          {"saidCount", scene.saidCount},
-                          {"banners", described_.banners},
-                          {"advertLabel", canvas_.texts().get(spoken::kAdvert)},
-                          {"advert", described_.advert},
-                          {"advertPhase", static_cast<int>(described_.advertPhase)},
-                          {"focused", described_.focused},
-                          {"focusShown", described_.focusShown}};
-  mirrored_ = frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const JsonValue frame(JsonObject{{"heading", scene.heading},
+                                   {"texts", std::move(texts)},
+                                   {"controls", std::move(controls)},
+                                   {"said", scene.said},
+                                   {"saidCount", scene.saidCount},
+                                   {"banners", JsonArray(described_.banners.begin(), described_.banners.end())},
+                                   {"advertLabel", canvas_.texts().get(spoken::kAdvert)},
+                                   {"advert", described_.advert},
+                                   {"advertPhase", static_cast<int>(described_.advertPhase)},
+                                   {"focused", described_.focused},
+                                   {"focusShown", described_.focusShown}});
+  mirrored_ = frame.dump();
   if (mirrored_ == lastMirrored_) return;
   lastMirrored_.swap(mirrored_);
   tapsum_page_mirror(lastMirrored_.c_str());

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "frontends/web/page_frame.h"
 #include "frontends/web/web_audio.h"
 #include "house_ads/settings_file.h"
+#include "json/json_value.h"
 #include "platform/text_keys.h"
 #include "platform/web_url.h"
 #include "records/browser_texts.h"
@@ -346,30 +346,33 @@ EMSCRIPTEN_KEEPALIVE const char* tapsum_state() {
   if (!page || !page->session || !page->session->scene()) return "{}";
   game::GameSession& session = *page->session;
   const game::Scene& scene = *session.scene();
-  nlohmann::json texts = nlohmann::json::object();
+  // Of a path given twice the last stays, as the answer has always had it.
+  game::JsonObject texts;
   for (const auto& object : scene.objects()) {
-    if (object->shownInTree() && object->textPart()) texts[std::string(object->path())] = object->textPart()->text();
+    if (object->shownInTree() && object->textPart())
+      texts.push_back({std::string(object->path()), object->textPart()->text()});
   }
   // Where each tappable control and each advert is drawn, so a test can
   // touch it.
-  nlohmann::json controls = nlohmann::json::object();
-  nlohmann::json adverts = nlohmann::json::object();
+  game::JsonObject controls;
+  game::JsonObject adverts;
   if (page->frame) {
     for (const game::HitRegion& r : session.canvas().hits().regions()) {
-      nlohmann::json rect = {r.rect.x, r.rect.y, r.rect.w, r.rect.h};
+      game::JsonArray rect{r.rect.x, r.rect.y, r.rect.w, r.rect.h};
       if (r.action == game::HitRegion::Action::Control) {
-        controls[r.path] = rect;
+        controls.push_back({r.path, std::move(rect)});
       } else if (r.path.starts_with("advert/")) {
-        adverts[r.path] = rect;
+        adverts.push_back({r.path, std::move(rect)});
       }
     }
   }
-  nlohmann::json state = {{"scene", scene.path()},
-                          {"texts", texts},
-                          {"controls", controls},
-                          {"adverts", adverts},
-                          {"focused", page->frame ? session.canvas().focused() : std::string_view()}};
-  page->answer = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const game::JsonValue state(
+      game::JsonObject{{"scene", scene.path()},
+                       {"texts", std::move(texts)},
+                       {"controls", std::move(controls)},
+                       {"adverts", std::move(adverts)},
+                       {"focused", page->frame ? session.canvas().focused() : std::string_view()}});
+  page->answer = state.dump();
   return page->answer.c_str();
 }
 

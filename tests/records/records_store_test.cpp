@@ -210,6 +210,32 @@ TYPED_TEST(RecordsStoreTest, KeysTheGameDoesNotKnowAreWrittenBackUntouched) {
   EXPECT_TRUE(this->warnings.lines.empty());
 }
 
+// A copy an earlier build wrote (nlohmann-json's text) reads the same and
+// is written back byte for byte, whatever the values in it.
+TYPED_TEST(RecordsStoreTest, ACopyWrittenBeforeIsWrittenBackByteForByte) {
+  const Json original = Json::parse(R"({
+    "MUTED": 1, "skor": 2147483647, "eniyi": -2147483648, "buyuk": 18446744073709551615, "eksi": -5000000000,
+    "oran": 0.1, "kucuk": 1.5e-7, "iri": 1e300, "tam": 100.0, "bos": null, "evet": true,
+    "hangisahne": "B\u00f6l\u00fcm \"3\"\n\t\u001f/\ud83d\ude00",
+    "ayarlar": {"z": [], "a": {}, "liste": [1, [2, [3]], {"x": false}]}
+  })");
+  const std::string text = original.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  this->backing.put(text);
+  auto store = this->open();
+  EXPECT_EQ(store->getInt("skor", 0), 2147483647);
+  EXPECT_EQ(store->describe("hangisahne"), "B\xc3\xb6l\xc3\xbcm \"3\"\n\t\x1f/\xf0\x9f\x98\x80");
+  EXPECT_EQ(store->describe("ayarlar"), original["ayarlar"].dump());
+  EXPECT_EQ(store->describe("oran"), "0.1");
+  EXPECT_EQ(store->text(), text);
+
+  store->setInt("skor", 3);
+  ASSERT_TRUE(store->saveIfDirty());
+  Json expected = original;
+  expected["skor"] = 3;
+  EXPECT_EQ(this->backing.stored(), expected.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+  EXPECT_TRUE(this->warnings.lines.empty());
+}
+
 TYPED_TEST(RecordsStoreTest, OnlyRealChangesMakeTheStoreDirty) {
   auto store = this->open();
   EXPECT_FALSE(store->dirty());

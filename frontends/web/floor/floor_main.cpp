@@ -3,9 +3,8 @@
 // painted frame, with none of the game.
 #include <emscripten.h>
 
-#include <nlohmann/json.hpp>
-
 #include "frontends/web/compiled_scenes.h"
+#include "json/json_parser.h"
 
 EM_JS(void, floor_paint, (int files), {
   var ctx = document.getElementById('game').getContext('2d', {alpha : false});
@@ -20,7 +19,7 @@ EM_JS(void, floor_paint, (int files), {
 int main() {
   int parsed = 0;
   for (const game::MemorySceneSource::File& file : game::compiledScenes()) {
-    if (file.name.ends_with(".json") && !nlohmann::json::parse(file.text, nullptr, false).is_discarded()) ++parsed;
+    if (file.name.ends_with(".json") && game::parseJson(file.text).ok()) ++parsed;
   }
   floor_paint(parsed);
   return 0;
