@@ -289,7 +289,7 @@ void SdlFrontend::sleepUntilInput() {
   if (SDL_WaitEvent(&e)) handle(e);
 }
 
-void SdlFrontend::run() {
+Result<void> SdlFrontend::run(const std::function<Result<void>()>& settle) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
   // SDL's dummy and offscreen drivers have nothing to wait on: SDL would
@@ -297,12 +297,15 @@ void SdlFrontend::run() {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const bool canSleep = driver != "dummy" && driver != "offscreen";
   drawIfChanged();
-  for (;;) {
+  for (bool first = true;; first = false) {
     Uint32 started = SDL_GetTicks();
     Uint64 now = SDL_GetPerformanceCounter();
     double seconds = std::clamp(static_cast<double>(now - last) / tick, 0.0, kLongestFrame);
     last = now;
     if (!step(seconds)) break;
+    if (first && settle) {
+      if (Result<void> settled = settle(); !settled) return settled;
+    }
     // A click still playing keeps the loop running until it ends, so the
     // sound device can rest through the sleep.
     if (canSleep && !drewLastStep_ && !session_.secondsUntilDue() && (!sound_ || sound_->rest())) {
@@ -327,6 +330,7 @@ void SdlFrontend::run() {
       }
     }
   }
+  return {};
 }
 
 Result<void> SdlFrontend::screenshot(const std::filesystem::path& file) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,8 +50,12 @@ class SdlFrontend {
   // Window: plays until the window is closed or the game quits. While
   // nothing can change until the player's input (nothing due on the game
   // clock, the picture as drawn, no sound playing) it sleeps until an event
-  // comes.
-  void run();
+  // comes. `settle` runs once, after the loop's first turn has drawn (the
+  // first scene is drawn before it, the one that scene opens at once, as
+  // the splash opens the menu, in it) and before the next turn takes any
+  // input: what the start needs but no first picture shows. Its failure
+  // ends the run and is returned.
+  Result<void> run(const std::function<Result<void>()>& settle = {});
   // One turn of the loop: handles waiting events, runs a frame of `seconds`
   // and draws it. False once the game is over.
   bool step(double seconds);
