@@ -42,8 +42,8 @@ bool samePlace(const Letterbox& a, const Letterbox& b) { return a.scale == b.sca
 
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Uint32 outputFormat)
-    : renderer_(renderer), texts_(renderer), shapes_(renderer), media_(renderer), format_(outputFormat) {
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Uint32 outputFormat, FontFaces* faces)
+    : renderer_(renderer), texts_(renderer, faces), shapes_(renderer), media_(renderer), format_(outputFormat) {
   if (format_ == SDL_PIXELFORMAT_UNKNOWN && SDL_RenderGetWindow(renderer_)) {
     format_ = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_));
   }

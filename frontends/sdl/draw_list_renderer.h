@@ -28,9 +28,11 @@ class DrawListRenderer {
  public:
   // `outputFormat` is the pixel format the renderer draws into, which the
   // layer must share to give the same pixels; unknown: a window's own, or
-  // (a renderer of a surface) no layer, every frame drawn whole. Throws
-  // std::runtime_error when the fonts cannot be opened.
-  explicit DrawListRenderer(SDL_Renderer* renderer, Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN);
+  // (a renderer of a surface) no layer, every frame drawn whole. Texts are
+  // drawn with `faces`, which must outlive it; without, it opens its own
+  // and throws FatalError when it cannot.
+  explicit DrawListRenderer(SDL_Renderer* renderer, Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN,
+                            FontFaces* faces = nullptr);
   ~DrawListRenderer();
   DrawListRenderer(const DrawListRenderer&) = delete;
   DrawListRenderer& operator=(const DrawListRenderer&) = delete;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,9 +37,12 @@ class SdlFrontend {
 
   // Opens the window (or the offscreen surface) of `width` x `height` on
   // `session`; a failure names what could not be made. The window lets
-  // `sound`'s device rest while it sleeps.
+  // `sound`'s device rest while it sleeps. Its texts are drawn with the
+  // faces another thread opens meanwhile (taken once the window is up),
+  // else with its own.
   static Result<std::unique_ptr<SdlFrontend>> open(GameSession& session, Mode mode, int width, int height,
-                                                   SdlAudio* sound = nullptr);
+                                                   SdlAudio* sound = nullptr,
+                                                   std::future<std::unique_ptr<FontFaces>> faces = {});
   ~SdlFrontend();
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -78,7 +82,7 @@ class SdlFrontend {
 
  private:
   SdlFrontend(GameSession& session, Mode mode);
-  Result<void> create(int width, int height);
+  Result<void> create(int width, int height, std::future<std::unique_ptr<FontFaces>> faces);
   void present(int width, int height);
   // Waits for the next event and handles it.
   void sleepUntilInput();
@@ -92,6 +96,7 @@ class SdlFrontend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<FontFaces> faces_;  // goes after the renderer that draws with it
   std::unique_ptr<DrawListRenderer> renderer_;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;

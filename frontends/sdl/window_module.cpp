@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <memory>
 
 #include "frontends/console/console.h"
 #include "frontends/sdl/app_icon.h"
 #include "frontends/sdl/console_window.h"
+#include "frontends/sdl/font_faces.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_frontend.h"
 #include "frontends/sdl/system_browser.h"
@@ -26,6 +28,9 @@ struct SdlShutdown {
 
 extern "C" int tapsum_run_window(const game::WindowRun& run) {
   SdlShutdown shutdown;
+  // The faces open on a thread of their own while SDL's video, the session
+  // and the window start: the first picture's texts need them.
+  auto faces = std::async(std::launch::async, [] { return std::make_unique<game::FontFaces>(); });
   game::Warnings& warnings = *run.warnings;
   if (!run.offscreen) {
     if (game::Result<void> video = game::SdlFrontend::startVideo(); !video) {
@@ -50,7 +55,7 @@ extern "C" int tapsum_run_window(const game::WindowRun& run) {
   auto frontend = game::SdlFrontend::open(session,
                                           run.offscreen ? game::SdlFrontend::Mode::Offscreen
                                                         : game::SdlFrontend::Mode::Window,
-                                          run.width, run.height, &audio);
+                                          run.width, run.height, &audio, std::move(faces));
   if (!frontend) return run.fail(frontend.error(), 1);
   // A creative the window cannot show: the player hears why, the ad server that sent it too.
   (*frontend)->onMediaFailed([&](const std::string& uri, const std::string& why) {
