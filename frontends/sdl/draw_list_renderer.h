@@ -8,8 +8,9 @@
 // every frame) is kept drawn in a layer of the output's size and format: a
 // frame copies it and draws only the rest on top. Where commands changed in
 // place, the layer is drawn again only in the pixels they cover, with every
-// command that reaches there; the picture is the same, pixel for pixel, as
-// the whole list drawn afresh.
+// command that reaches there; a list unlike the last one (a new scene) is
+// drawn whole, and the layer drawn afresh once a frame repeats it. The
+// picture is the same, pixel for pixel, as the whole list drawn afresh.
 #include <SDL.h>
 
 #include <atomic>
@@ -53,7 +54,7 @@ class DrawListRenderer {
 
  private:
   // Makes the layer show the list's first `end` commands; false when the
-  // renderer cannot draw into it.
+  // frame is better drawn whole, or the renderer cannot draw into it.
   bool updateLayer(const DrawList& list, std::size_t end, int width, int height);
   // Draws the layer again where the list's commands [from, end) differ from
   // the last frame's, which had as many; those before `from` are the same.
