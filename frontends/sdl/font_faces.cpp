@@ -42,7 +42,10 @@ void FontFaces::open(Face& face, const char* file) {
   struct stat st {};
   if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
     void* at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (at != MAP_FAILED) face.mapped = at, face.bytes = static_cast<std::size_t>(st.st_size);
+    if (at != MAP_FAILED) {
+      face.mapped = at;
+      face.bytes = static_cast<std::size_t>(st.st_size);
+    }
   }
   if (fd >= 0) ::close(fd);
   // A file that cannot be mapped is opened by name, which says why it fails.
