@@ -1,5 +1,5 @@
 // The game binary as a player starts it, in its window: cold start to the
-// first drawn menu frame (beside the least a window's start costs), the close
+// first drawn menu frame (against the least a window's start costs), the close
 // to the process's end, the memory the window process holds while a level
 // plays, and the size of the stripped binary.
 //
@@ -167,7 +167,7 @@ void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
     return std::vector<std::string>{TAPSUM_GAME_BINARY, "--data-dir", (folder / "data").string()};
   };
   measureWindowStart(state, game, 2);
-  state.SetLabel("goal 100ms");
+  state.SetLabel("goal 1.2x BM_WindowFloorToFirstFrame");
 }
 BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -42,8 +42,8 @@ bool samePlace(const Letterbox& a, const Letterbox& b) { return a.scale == b.sca
 
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Uint32 outputFormat)
-    : renderer_(renderer), texts_(renderer), shapes_(renderer), media_(renderer), format_(outputFormat) {
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, Uint32 outputFormat, FontFaces* faces)
+    : renderer_(renderer), texts_(renderer, faces), shapes_(renderer), media_(renderer), format_(outputFormat) {
   if (format_ == SDL_PIXELFORMAT_UNKNOWN && SDL_RenderGetWindow(renderer_)) {
     format_ = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer_));
   }
@@ -84,8 +84,8 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
       std::find_if(commands.begin(), commands.end(),
                    [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Media; }) -
       commands.begin());
-  // A first frame is drawn whole: the layer pays once the next one shows
-  // what stays.
+  // A first frame, or one unlike the last, is drawn whole: the layer pays
+  // once the next one shows what stays.
   redrawn_ = 0;
   if (!remembered_.empty() && updateLayer(list, still, width, height)) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -107,6 +107,17 @@ void DrawListRenderer::render(const DrawList& list, const Letterbox& box) {
 
 bool DrawListRenderer::updateLayer(const DrawList& list, std::size_t end, int width, int height) {
   if (width <= 0 || height <= 0) return false;  // a window folded away
+  const std::vector<DrawCommand>& commands = list.commands();
+  const std::size_t was = remembered_.size();
+  std::size_t same = 0;
+  while (same < std::min(end, was) && samePicture(commands[same], remembered_[same])) ++same;
+  const bool repeated = same == was && end == was;
+  if (layerShown_ && repeated) return true;
+  // A list unlike the last one (a new scene) is drawn whole, as a first
+  // frame is: the layer is drawn afresh only for one the last frame showed
+  // too, which is likely to stay.
+  const bool appended = layerShown_ && same == was, changedInPlace = layerShown_ && end == was;
+  if (!appended && !changedInPlace && !repeated) return false;
   if (!layer_) {
     layer_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!layer_) {
@@ -116,17 +127,12 @@ bool DrawListRenderer::updateLayer(const DrawList& list, std::size_t end, int wi
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     layerShown_ = false;
   }
-  const std::vector<DrawCommand>& commands = list.commands();
-  const std::size_t was = remembered_.size();
-  std::size_t same = 0;
-  while (same < std::min(end, was) && samePicture(commands[same], remembered_[same])) ++same;
-  if (layerShown_ && same == was && end == was) return true;
   if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
-  if (layerShown_ && same == was) {
+  if (appended) {
     // Commands added at the end: drawn over what the layer shows.
     setCanvasClip();
     draw(list, was, end);
-  } else if (layerShown_ && end == was) {
+  } else if (changedInPlace) {
     patchLayer(list, same, end);
   } else {
     clear(list, width, height);

@@ -8,8 +8,9 @@
 // every frame) is kept drawn in a layer of the output's size and format: a
 // frame copies it and draws only the rest on top. Where commands changed in
 // place, the layer is drawn again only in the pixels they cover, with every
-// command that reaches there; the picture is the same, pixel for pixel, as
-// the whole list drawn afresh.
+// command that reaches there; a list unlike the last one (a new scene) is
+// drawn whole, and the layer drawn afresh once a frame repeats it. The
+// picture is the same, pixel for pixel, as the whole list drawn afresh.
 #include <SDL.h>
 
 #include <atomic>
@@ -28,9 +29,11 @@ class DrawListRenderer {
  public:
   // `outputFormat` is the pixel format the renderer draws into, which the
   // layer must share to give the same pixels; unknown: a window's own, or
-  // (a renderer of a surface) no layer, every frame drawn whole. Throws
-  // std::runtime_error when the fonts cannot be opened.
-  explicit DrawListRenderer(SDL_Renderer* renderer, Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN);
+  // (a renderer of a surface) no layer, every frame drawn whole. Texts are
+  // drawn with `faces`, which must outlive it; without, it opens its own
+  // and throws FatalError when it cannot.
+  explicit DrawListRenderer(SDL_Renderer* renderer, Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN,
+                            FontFaces* faces = nullptr);
   ~DrawListRenderer();
   DrawListRenderer(const DrawListRenderer&) = delete;
   DrawListRenderer& operator=(const DrawListRenderer&) = delete;
@@ -51,7 +54,7 @@ class DrawListRenderer {
 
  private:
   // Makes the layer show the list's first `end` commands; false when the
-  // renderer cannot draw into it.
+  // frame is better drawn whole, or the renderer cannot draw into it.
   bool updateLayer(const DrawList& list, std::size_t end, int width, int height);
   // Draws the layer again where the list's commands [from, end) differ from
   // the last frame's, which had as many; those before `from` are the same.

@@ -10,7 +10,13 @@
 
 namespace game {
 
-SdlAudio::SdlAudio(Warnings& warnings) : warnings_(warnings) {
+SdlAudio::SdlAudio(Warnings& warnings, Start when) : warnings_(warnings) {
+  if (when == Start::Now) start();
+}
+
+void SdlAudio::start() {
+  if (started_) return;
+  started_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     warnings_.warn(std::string("no sound: ") + SDL_GetError());
     return;

@@ -18,12 +18,18 @@ class Warnings;
 
 class SdlAudio final : public AudioSystem {
  public:
-  // Opens the default output device; `warnings` hears once why there is no
-  // sound, and must outlive this.
-  explicit SdlAudio(Warnings& warnings);
+  // Now: starts SDL's sound and opens the default output device at once.
+  // Later: at start(), so a window's first pictures need not wait for it;
+  // until then the game is silent (a click is lost, a pause is kept).
+  enum class Start { Now, Later };
+  // `warnings` hears once why there is no sound, and must outlive this.
+  explicit SdlAudio(Warnings& warnings, Start when = Start::Now);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Starts the sound, once; a later call does nothing.
+  void start();
 
   void setPaused(bool paused) override;
   bool paused() const override { return paused_; }
@@ -64,6 +70,7 @@ class SdlAudio final : public AudioSystem {
     std::vector<std::int16_t> samples;
   };
   Warnings& warnings_;
+  bool started_ = false;
   bool available_ = false;  // SDL's audio started and a device opened once
   SDL_AudioDeviceID device_ = 0;
   std::array<Clip, 3> clips_{};

@@ -82,16 +82,16 @@ Result<void> SdlFrontend::startVideo() {
 }
 
 Result<std::unique_ptr<SdlFrontend>> SdlFrontend::open(GameSession& session, Mode mode, int width, int height,
-                                                       SdlAudio* sound) {
+                                                       SdlAudio* sound, std::future<std::unique_ptr<FontFaces>> faces) {
   std::unique_ptr<SdlFrontend> frontend(new SdlFrontend(session, mode));
   frontend->sound_ = sound;
-  if (Result<void> made = frontend->create(width, height); !made) return fail(made.error());
+  if (Result<void> made = frontend->create(width, height, std::move(faces)); !made) return fail(made.error());
   return frontend;
 }
 
 SdlFrontend::SdlFrontend(GameSession& session, Mode mode) : session_(session), mode_(mode) {}
 
-Result<void> SdlFrontend::create(int width, int height) {
+Result<void> SdlFrontend::create(int width, int height, std::future<std::unique_ptr<FontFaces>> faces) {
   // What is made so far goes with the frontend, should a later part fail.
   if (mode_ == Mode::Window) {
     // The software renderer straight into the window's own pixels: this
@@ -113,8 +113,10 @@ Result<void> SdlFrontend::create(int width, int height) {
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   }
   if (!sdlRenderer_) return fail(std::string("cannot start a renderer: ") + SDL_GetError());
+  if (faces.valid()) faces_ = faces.get();
   renderer_ = std::make_unique<DrawListRenderer>(sdlRenderer_,
-                                                 surface_ ? surface_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN});
+                                                 surface_ ? surface_->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN},
+                                                 faces_.get());
   renderer_->media().setExact(mode_ == Mode::Offscreen);
   renderer_->media().setSound(sound_);
   renderer_->media().setWarnings(&session_.engine().warnings());
@@ -123,6 +125,7 @@ Result<void> SdlFrontend::create(int width, int height) {
 
 SdlFrontend::~SdlFrontend() {
   renderer_.reset();
+  faces_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -289,7 +292,7 @@ void SdlFrontend::sleepUntilInput() {
   if (SDL_WaitEvent(&e)) handle(e);
 }
 
-void SdlFrontend::run() {
+Result<void> SdlFrontend::run(const std::function<Result<void>()>& settle) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
   // SDL's dummy and offscreen drivers have nothing to wait on: SDL would
@@ -297,12 +300,15 @@ void SdlFrontend::run() {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const bool canSleep = driver != "dummy" && driver != "offscreen";
   drawIfChanged();
-  for (;;) {
+  for (bool first = true;; first = false) {
     Uint32 started = SDL_GetTicks();
     Uint64 now = SDL_GetPerformanceCounter();
     double seconds = std::clamp(static_cast<double>(now - last) / tick, 0.0, kLongestFrame);
     last = now;
     if (!step(seconds)) break;
+    if (first && settle) {
+      if (Result<void> settled = settle(); !settled) return settled;
+    }
     // A click still playing keeps the loop running until it ends, so the
     // sound device can rest through the sleep.
     if (canSleep && !drewLastStep_ && !session_.secondsUntilDue() && (!sound_ || sound_->rest())) {
@@ -327,6 +333,7 @@ void SdlFrontend::run() {
       }
     }
   }
+  return {};
 }
 
 Result<void> SdlFrontend::screenshot(const std::filesystem::path& file) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,9 +37,12 @@ class SdlFrontend {
 
   // Opens the window (or the offscreen surface) of `width` x `height` on
   // `session`; a failure names what could not be made. The window lets
-  // `sound`'s device rest while it sleeps.
+  // `sound`'s device rest while it sleeps. Its texts are drawn with the
+  // faces another thread opens meanwhile (taken once the window is up),
+  // else with its own.
   static Result<std::unique_ptr<SdlFrontend>> open(GameSession& session, Mode mode, int width, int height,
-                                                   SdlAudio* sound = nullptr);
+                                                   SdlAudio* sound = nullptr,
+                                                   std::future<std::unique_ptr<FontFaces>> faces = {});
   ~SdlFrontend();
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -49,8 +54,12 @@ class SdlFrontend {
   // Window: plays until the window is closed or the game quits. While
   // nothing can change until the player's input (nothing due on the game
   // clock, the picture as drawn, no sound playing) it sleeps until an event
-  // comes.
-  void run();
+  // comes. `settle` runs once, after the loop's first turn has drawn (the
+  // first scene is drawn before it, the one that scene opens at once, as
+  // the splash opens the menu, in it) and before the next turn takes any
+  // input: what the start needs but no first picture shows. Its failure
+  // ends the run and is returned.
+  Result<void> run(const std::function<Result<void>()>& settle = {});
   // One turn of the loop: handles waiting events, runs a frame of `seconds`
   // and draws it. False once the game is over.
   bool step(double seconds);
@@ -73,7 +82,7 @@ class SdlFrontend {
 
  private:
   SdlFrontend(GameSession& session, Mode mode);
-  Result<void> create(int width, int height);
+  Result<void> create(int width, int height, std::future<std::unique_ptr<FontFaces>> faces);
   void present(int width, int height);
   // Waits for the next event and handles it.
   void sleepUntilInput();
@@ -87,6 +96,7 @@ class SdlFrontend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<FontFaces> faces_;  // goes after the renderer that draws with it
   std::unique_ptr<DrawListRenderer> renderer_;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;

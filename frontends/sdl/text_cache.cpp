@@ -4,8 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/result.h"
-
 namespace game {
 
 namespace {
@@ -13,33 +11,15 @@ namespace {
 constexpr std::size_t kKeepEntries = 256;
 constexpr std::uint64_t kUnusedFrames = 120;
 
-TTF_Font* openFont(const char* file) {
-  TTF_Font* font = TTF_OpenFont(file, 24);
-  if (!font) {
-    throw FatalError(std::string("cannot open the font ") + file + " (" + TTF_GetError() +
-                     "); it comes with Debian's fonts-dejavu-core");
-  }
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  return font;
-}
-
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (!TTF_WasInit() && TTF_Init() != 0) throw FatalError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  regular_ = openFont(kRegularFont);
-  try {
-    bold_ = openFont(kBoldFont);
-  } catch (...) {
-    TTF_CloseFont(regular_);
-    throw;
-  }
-}
+TextCache::TextCache(SDL_Renderer* renderer, FontFaces* faces)
+    : renderer_(renderer),
+      ownFaces_(faces ? nullptr : std::make_unique<FontFaces>()),
+      faces_(faces ? *faces : *ownFaces_) {}
 
 TextCache::~TextCache() {
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.text.texture);
-  TTF_CloseFont(regular_);
-  TTF_CloseFont(bold_);
 }
 
 std::size_t TextCache::Hash::operator()(const KeyView& k) const {
@@ -80,16 +60,15 @@ int TextCache::widthOf(TTF_Font* font, const std::string& text) {
 }
 
 TextCache::Text TextCache::render(const KeyView& key, SDL_Color color) {
-  TTF_Font* font = key.bold ? bold_ : regular_;
   scratch_.assign(key.text);
   int size = key.size;
-  TTF_SetFontSize(font, size);
+  TTF_Font* font = faces_.at(key.bold, size);
   if (key.room > 0) {
     int width = widthOf(font, scratch_);
     // Shrink in steps: glyph widths do not scale exactly with the size.
     while (width > key.room && size > 6) {
       size = std::max(6, std::min(size - 1, size * key.room / std::max(width, 1)));
-      TTF_SetFontSize(font, size);
+      font = faces_.at(key.bold, size);
       width = widthOf(font, scratch_);
     }
   }

@@ -7,20 +7,20 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-namespace game {
+#include "frontends/sdl/font_faces.h"
 
-inline constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+namespace game {
 
 class TextCache {
  public:
-  // Opens the two fonts. Without them the window cannot show the game: throws
-  // FatalError naming the font.
-  explicit TextCache(SDL_Renderer* renderer);
+  // Renders with `faces`, which must outlive it; without, it opens its own
+  // (and throws FatalError naming a font it cannot open).
+  explicit TextCache(SDL_Renderer* renderer, FontFaces* faces = nullptr);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -70,8 +70,8 @@ class TextCache {
   int widthOf(TTF_Font* font, const std::string& text);
 
   SDL_Renderer* renderer_;
-  TTF_Font* regular_ = nullptr;
-  TTF_Font* bold_ = nullptr;
+  std::unique_ptr<FontFaces> ownFaces_;
+  FontFaces& faces_;
   std::unordered_map<Key, Entry, Hash, Equal> entries_;
   std::string scratch_;
   std::uint64_t frame_ = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -496,6 +497,36 @@ TEST_F(OffscreenWindow, TheWindowOpensOnTheMenuAndItsCloseEndsTheGame) {
   SDL_FreeSurface(rgba);
   // The Easy button's green face, where the menu lays it out.
   EXPECT_GT(inkIn(image, layout("Scenes/Menu", "Canvas/Easy"), 6, near(0x7b, 0xd3, 0x89, 12)).count, 3000);
+}
+
+// The window's first pictures wait only for the scenes they show; the rest
+// are checked once they are up, so a broken file still ends the game before
+// a tap can reach it, named, with nothing of the player's written.
+TEST_F(OffscreenWindow, TheWindowNamesABrokenSceneFileAndEndsAsAFailure) {
+  struct Case {
+    const char* what;
+    std::function<void(TempDir&)> spoil;
+    std::string named;
+  } cases[] = {
+      {"a level the menu does not show",
+       [](TempDir& scenes) { scenes.write("Scenes/animasyon.json", "{\"objects\": [ "); },
+       "animasyon.json: not valid JSON"},
+      {"the menu the splash opens", [](TempDir& scenes) { scenes.write("Scenes/Menu.json", "{\"objects\": [ "); },
+       "Menu.json: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir scenes;
+    std::filesystem::copy(TAPSUM_SCENES_DIR, scenes.path(), std::filesystem::copy_options::recursive);
+    c.spoil(scenes);
+    // A game that went on would play until the timeout ends it.
+    GameRun run = runPlain("timeout 10", "--scenes-dir " + shellQuote(scenes.path().string()) + " --data-dir " +
+                                             shellQuote((scenes / "data").string()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(scenes / "data/prefs.json")) << "nothing written";
+  }
 }
 
 TEST_F(OffscreenWindow, HelpListsEveryFlagAndBadWindowFlagsAreNamed) {

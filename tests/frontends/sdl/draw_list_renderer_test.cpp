@@ -2,7 +2,8 @@
 // same, pixel for pixel, as the list drawn afresh: after changes in the
 // middle (drawn again only where they are), at the start, at a Media
 // command, with commands added or gone, with the canvas moved, and after the
-// renderer lost its targets.
+// renderer lost its targets. A list unlike the last one is drawn whole, and
+// the layer made of it once the next frame repeats it.
 #include "frontends/sdl/draw_list_renderer.h"
 
 #include <SDL.h>
@@ -134,8 +135,9 @@ TEST_P(LayeredFrame, IsTheListDrawnAfresh) {
          c[6].kind = DrawCommand::Kind::Media;
          c[6].media = {"ftp://example.com/never.mp4", "video/mp4", 0.5, true};
        },
-       6, all},
-      {"the video playing on", [](auto& c) { c[6].media.seconds = 0.6; }, 6, all - 6},
+       0, all},
+      {"the video playing on", [](auto& c) { c[6].media.seconds = 0.6; }, 6, all},
+      {"the video playing on again", [](auto& c) { c[6].media.seconds = 0.7; }, 6, all - 6},
       {"the video gone",
        [](auto& c) {
          c[6] = text({132, 120, 96, 96}, "7", 40, TextAlign::Right, false);
@@ -146,7 +148,8 @@ TEST_P(LayeredFrame, IsTheListDrawnAfresh) {
          c.push_back(text({0, 600, 360, 40}, "+1", 20, TextAlign::Right, false));
        },
        all + 1, 1},
-      {"the text gone again", [](auto& c) { c.pop_back(); }, all, all},
+      {"the text gone again", [](auto& c) { c.pop_back(); }, 0, all},
+      {"the same again", same, all, all},
       {"the canvas moved", [&](auto&) { place.x += 3; }, 0, all},
       {"the same again", same, all, all},
       {"the targets lost", [&](auto&) { lose = true; }, 0, all},

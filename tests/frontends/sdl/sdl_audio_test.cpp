@@ -1,6 +1,7 @@
 // The sound device rests while the window sleeps and opens again for the
 // next click, and tells the same state throughout; a click held while the
-// sound is paused is kept through a rest.
+// sound is paused is kept through a rest, and a pause set before a late
+// start holds once the device opens.
 #include "frontends/sdl/sdl_audio.h"
 
 #include <cstdlib>
@@ -41,6 +42,22 @@ TEST_F(SdlAudioRest, RestsAndOpensAgainTellingTheSameState) {
 
   audio.setPaused(false);
   EXPECT_EQ(audio.deviceState(), "playing") << "the held clicks play now";
+  EXPECT_TRUE(warnings.lines.empty());
+}
+
+// A window starts its sound after its first pictures: a mute the menu set
+// meanwhile (a player's kept MUTED) holds once the device opens.
+TEST_F(SdlAudioRest, StartedLaterKeepsThePauseSetBefore) {
+  SdlAudio audio(warnings, SdlAudio::Start::Later);
+  EXPECT_EQ(audio.deviceState(), "none") << "no device before the start";
+  audio.setPaused(true);
+  audio.play("click");
+  audio.start();
+  EXPECT_EQ(audio.deviceState(), "paused");
+  audio.start();
+  EXPECT_EQ(audio.deviceState(), "paused") << "a second start changes nothing";
+  audio.setPaused(false);
+  EXPECT_EQ(audio.deviceState(), "playing");
   EXPECT_TRUE(warnings.lines.empty());
 }
 
