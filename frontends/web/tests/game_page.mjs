@@ -103,7 +103,7 @@ export async function solve(page) {
     await command(page, 'frames 1');
     const { texts } = await state(page);
     if (i < picks.length - 1) {
-      assert.notEqual(texts[RESULT], texts[TARGET], `${scene} is solved at pick ${i + 1} already: a seed to race`);
+      assert.notEqual(texts[RESULT], texts[TARGET], `${scene} matches at pick ${i + 1}: its way on may cover the next touch (try another SEED)`);
     } else {
       assert.equal(texts[RESULT], texts[TARGET], 'the four picks make the target');
     }
