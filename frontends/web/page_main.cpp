@@ -6,6 +6,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -404,10 +406,24 @@ int main(int argc, char** argv) {
     page->frame->draw();
     return 0;
   }
+  int arg = 1;
+  // The page's ?seed=N, which page.js passes first: the numbers drawn as
+  // the desktop's --seed N draws them.
+  if (argc > arg + 1 && std::string_view(argv[arg]) == "--seed") {
+    const std::string_view text = argv[arg + 1];
+    std::uint64_t seed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+      stop("?seed \"" + std::string(text) + "\" is not a whole number from 0 to 18446744073709551615");
+      return 0;
+    }
+    options.seed = seed;
+    arg += 2;
+  }
   // A run's own ad tags (page.js passes the page's ?adTags=URL): the game
   // starts once they have been fetched and read.
-  if (argc > 2 && std::string_view(argv[1]) == "--ad-tags") {
-    const std::string url = argv[2];
+  if (argc > arg + 1 && std::string_view(argv[arg]) == "--ad-tags") {
+    const std::string url = argv[arg + 1];
     if (!isWebUrl(url)) {
       stop("?adTags \"" + url + "\" is not an http or https URL");
       return 0;

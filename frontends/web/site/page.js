@@ -273,10 +273,14 @@
   };
 
   // A run's own ad tags: ?adTags=URL of a JSON file like settings.json's
-  // "adTags", fetched and checked by the game before it starts.
-  var adTags = new URLSearchParams(location.search).get('adTags');
+  // "adTags", fetched and checked by the game before it starts; ?seed=N
+  // draws the numbers as the desktop's --seed N does.
+  var query = new URLSearchParams(location.search);
+  var args = [];
+  if (query.get('seed') !== null) args.push('--seed', query.get('seed'));
+  if (query.get('adTags') !== null) args.push('--ad-tags', query.get('adTags'));
   window.Module = {
-    arguments: adTags === null ? [] : ['--ad-tags', adTags],
+    arguments: args,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { running = false; fatal('the game stopped: ' + what); },

@@ -79,6 +79,14 @@ export async function workerActive(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
 }
 
+// The page at `url` drawing the numbers the tests solve: a board whose
+// open slots happen to cancel out counts as solved part-way, and 1.5 s
+// later it lays its way on over the candidates a slow run has still to
+// touch. With this seed the tutorial and the first Easy level, the first
+// boards a fresh game draws, are solved only by their fourth pick.
+export const SEED = 1;
+export const seeded = (url) => `${url}${url.includes('?') ? '&' : '?'}seed=${SEED}`;
+
 export const candidate = (n) => `Canvas/Panel/Button${n}`;
 export const TARGET = 'Canvas/Panel/Button17/rast17text';
 export const RESULT = 'Canvas/Panel/Button18/rast18text';
@@ -89,10 +97,17 @@ export const SOLUTIONS = { 'Scenes/animasyon': [3, 6, 8, 12], 'Scenes/EasyScene'
 // Fills the slots with the drawn solution by touch and waits for the panel.
 export async function solve(page) {
   const { scene } = await state(page);
-  for (const n of SOLUTIONS[scene]) await touch(page, candidate(n));
-  await command(page, 'frames 1');
-  const { texts } = await state(page);
-  assert.equal(texts[RESULT], texts[TARGET], 'the four picks make the target');
+  const picks = SOLUTIONS[scene];
+  for (const [i, n] of picks.entries()) {
+    await touch(page, candidate(n));
+    await command(page, 'frames 1');
+    const { texts } = await state(page);
+    if (i < picks.length - 1) {
+      assert.notEqual(texts[RESULT], texts[TARGET], `${scene} matches at pick ${i + 1}: its way on may cover the next touch (try another SEED)`);
+    } else {
+      assert.equal(texts[RESULT], texts[TARGET], 'the four picks make the target');
+    }
+  }
   await page.waitForFunction(() => window.tapsum.command('shown Canvas/ContinuePanel') === 'ok true', null, {
     timeout: 10000,
   });

@@ -5,7 +5,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { drawIcons } from '../make_icons.mjs';
 import {
-  PHONE, SITE, candidate, command, finishTutorial, servedSite, skipSplash, solve, state, touch, waitForScene,
+  PHONE, SITE, candidate, command, finishTutorial, seeded, servedSite, skipSplash, solve, state, touch, waitForScene,
 } from './game_page.mjs';
 
 const candidateText = (n) => `${candidate(n)}/rast${n}text`;
@@ -32,7 +32,7 @@ async function openTab(context) {
     if (m.type() === 'warning') warnings.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(site.base);
+  await page.goto(seeded(site.base));
   await page.evaluate(() => window.tapsum.ready);
   return { page, errors, warnings };
 }
@@ -107,6 +107,28 @@ describe('the page on a phone', { concurrency: true }, () => {
       assert.equal(await command(page, 'tap Canvas/Easy'), 'ok');
       assert.equal(await command(page, 'scene'), 'ok Scenes/animasyon');
       assert.deepEqual(errors, []);
+    });
+
+  test('?seed=N draws the same numbers on every visit, and a seed that is no number stops the page naming it',
+    async (t) => {
+      const { page, errors } = await openPhone(t);
+      const drawn = async () => {
+        await skipSplash(page);
+        await command(page, 'tap Canvas/Easy');
+        await command(page, 'frames 1');
+        const { texts } = await state(page);
+        return Array.from({ length: 12 }, (_, i) => texts[candidateText(i + 1)]);
+      };
+      const first = await drawn();
+      await page.reload();
+      await page.evaluate(() => window.tapsum.ready);
+      assert.deepEqual(await drawn(), first);
+      assert.deepEqual(errors, []);
+
+      await page.goto(`${site.base}?seed=soon`);
+      await page.waitForFunction(() => !document.getElementById('message').hidden, null, { timeout: 10000 });
+      assert.equal(await page.textContent('#message'),
+        '?seed "soon" is not a whole number from 0 to 18446744073709551615');
     });
 
   test('a reload keeps the score', async (t) => {
@@ -341,9 +363,8 @@ describe('the page on a phone', { concurrency: true }, () => {
     const heard = await page.evaluate(() => window.tapsum.soundedByName());
     assert.equal(heard.click, 1, 'the tap on Easy');
     assert.equal(heard.pick, 4, 'one sound a pick');
-    // Under a heavily loaded machine the page has been heard to play the
-    // match twice; until that is traced, this holds that it sounds at all.
-    assert.ok(heard.match >= 1, `the match sounds (${heard.match})`);
+    // Once: the seeded board's open slots never cancel out before the last pick.
+    assert.equal(heard.match, 1, 'the match sounds once');
     assert.deepEqual(errors, []);
   });
 

@@ -16,7 +16,7 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { launch } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
-import { PHONE, SITE, command, finishTutorial, openPage, state, touch } from './game_page.mjs';
+import { PHONE, SITE, command, finishTutorial, openPage, seeded, state, touch } from './game_page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const ADSERVER = join(here, '..', '..', '..', 'tools', 'adserver');
@@ -108,7 +108,7 @@ after(async () => {
 async function openWithTags(t, tags) {
   const context = await browser.newContext(PHONE);
   t.after(() => context.close());
-  return openPage(context, `${base}?adTags=${encodeURIComponent(tags)}`);
+  return openPage(context, seeded(`${base}?adTags=${encodeURIComponent(tags)}`));
 }
 
 // The adserver's log of requests, and its beacons as paths without their queries.
