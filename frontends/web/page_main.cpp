@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -407,18 +408,32 @@ int main(int argc, char** argv) {
     return 0;
   }
   int arg = 1;
-  // The page's ?seed=N, which page.js passes first: the numbers drawn as
-  // the desktop's --seed N draws them.
-  if (argc > arg + 1 && std::string_view(argv[arg]) == "--seed") {
+  // The page's ?seed=N and ?adLatency=S, which page.js passes first: the
+  // numbers drawn and the house adverts' answers timed as the desktop's
+  // --seed N and --ad-latency S have them.
+  for (; argc > arg + 1; arg += 2) {
+    const std::string_view flag = argv[arg];
     const std::string_view text = argv[arg + 1];
-    std::uint64_t seed = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-      stop("?seed \"" + std::string(text) + "\" is not a whole number from 0 to 18446744073709551615");
-      return 0;
+    if (flag == "--seed") {
+      std::uint64_t seed = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        stop("?seed \"" + std::string(text) + "\" is not a whole number from 0 to 18446744073709551615");
+        return 0;
+      }
+      options.seed = seed;
+    } else if (flag == "--ad-latency") {
+      const std::string given(text);
+      char* end = nullptr;
+      const double seconds = given.empty() ? -1 : std::strtod(given.c_str(), &end);
+      if (given.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) {
+        stop("?adLatency \"" + std::string(text) + "\" is not a number of seconds from 0 to 3600");
+        return 0;
+      }
+      options.adLatency = seconds;
+    } else {
+      break;
     }
-    options.seed = seed;
-    arg += 2;
   }
   // A run's own ad tags (page.js passes the page's ?adTags=URL): the game
   // starts once they have been fetched and read.

@@ -274,10 +274,12 @@
 
   // A run's own ad tags: ?adTags=URL of a JSON file like settings.json's
   // "adTags", fetched and checked by the game before it starts; ?seed=N
-  // draws the numbers as the desktop's --seed N does.
+  // and ?adLatency=S draw the numbers and time the house adverts' answers
+  // as the desktop's --seed N and --ad-latency S do.
   var query = new URLSearchParams(location.search);
   var args = [];
   if (query.get('seed') !== null) args.push('--seed', query.get('seed'));
+  if (query.get('adLatency') !== null) args.push('--ad-latency', query.get('adLatency'));
   if (query.get('adTags') !== null) args.push('--ad-tags', query.get('adTags'));
   window.Module = {
     arguments: args,

@@ -109,7 +109,7 @@ describe('the page on a phone', { concurrency: true }, () => {
       assert.deepEqual(errors, []);
     });
 
-  test('?seed=N draws the same numbers on every visit, and a seed that is no number stops the page naming it',
+  test('?seed=N draws the same numbers on every visit, and a seed or an ad latency that is no number stops the page naming it',
     async (t) => {
       const { page, errors } = await openPhone(t);
       const drawn = async () => {
@@ -125,10 +125,15 @@ describe('the page on a phone', { concurrency: true }, () => {
       assert.deepEqual(await drawn(), first);
       assert.deepEqual(errors, []);
 
-      await page.goto(`${site.base}?seed=soon`);
-      await page.waitForFunction(() => !document.getElementById('message').hidden, null, { timeout: 10000 });
-      assert.equal(await page.textContent('#message'),
-        '?seed "soon" is not a whole number from 0 to 18446744073709551615');
+      for (const [query, message] of [
+        ['?seed=soon', '?seed "soon" is not a whole number from 0 to 18446744073709551615'],
+        ['?adLatency=-1', '?adLatency "-1" is not a number of seconds from 0 to 3600'],
+        ['?seed=1&adLatency=1s', '?adLatency "1s" is not a number of seconds from 0 to 3600'],
+      ]) {
+        await page.goto(`${site.base}${query}`);
+        await page.waitForFunction(() => !document.getElementById('message').hidden, null, { timeout: 10000 });
+        assert.equal(await page.textContent('#message'), message);
+      }
     });
 
   test('a reload keeps the score', async (t) => {
@@ -153,6 +158,10 @@ describe('the page on a phone', { concurrency: true }, () => {
 
   test('a hint touched while its video loads waits: nothing filled, nothing hidden, and it plays once loaded', async (t) => {
     const { page, errors } = await openPhone(t);
+    // The video answers 10 s of game time after the level asks, so a slow
+    // run's touches still find it loading.
+    await page.goto(`${seeded(site.base)}&adLatency=10`);
+    await page.evaluate(() => window.tapsum.ready);
     await finishTutorial(page);
     assert.equal(await command(page, 'ads'), 'ok banner=loading video=loading interstitials=1');
     const before = (await state(page)).texts;
@@ -162,7 +171,7 @@ describe('the page on a phone', { concurrency: true }, () => {
     assert.equal(await command(page, 'shown Canvas/Hint1Panel'), 'ok true', 'and hides nothing');
     assert.equal((await state(page)).adverts['advert/screen'], undefined, 'no video yet');
 
-    await command(page, 'wait 1.2');
+    await command(page, 'wait 10.2');
     await touch(page, 'Canvas/Hint1Panel/Hint1');
     await command(page, 'frames 1');
     assert.ok((await state(page)).adverts['advert/screen'], 'loaded, the same touch plays the video');
@@ -240,6 +249,10 @@ describe('the page on a phone', { concurrency: true }, () => {
 
   test('an idle page sleeps, and input and the game clock wake it: the banner comes on time unasked', async (t) => {
     const { page, errors } = await openPhone(t);
+    // The banner answers 4 s of game time after the level asks: a slow run
+    // still looks before it comes.
+    await page.goto(`${seeded(site.base)}&adLatency=4`);
+    await page.evaluate(() => window.tapsum.ready);
     const asleep = () => page.waitForFunction(() => window.tapsum.sleeping(), null, { timeout: 10000 });
     await skipSplash(page);
     await asleep();
