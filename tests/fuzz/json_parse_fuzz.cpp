@@ -10,54 +10,18 @@
 #include <string_view>
 
 #include "json/json_parser.h"
+#include "support/json_oracle.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-  bool ok = false;
-  std::string text;  // the value written out, or the error's words
-  std::size_t byte = 0;
-};
-
-struct TooDeep {};
-
-Outcome theirs(std::string_view text, int maxDepth) {
-  try {
-    const json doc = json::parse(text, [maxDepth](int depth, json::parse_event_t, json&) {
-      if (maxDepth >= 0 && depth > maxDepth) throw TooDeep{};
-      return true;
-    });
-    return {true, doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n" +
-                      doc.dump(2, ' ', false, json::error_handler_t::replace)};
-  } catch (const json::parse_error& e) {
-    return {false, e.what(), e.byte};
-  } catch (const json::exception& e) {
-    return {false, e.what(), 0};
-  } catch (const TooDeep&) {
-    return {false, "too deep", 0};
-  }
-}
-
-Outcome ours(std::string_view text, int maxDepth) {
-  const game::JsonResult doc = maxDepth < 0 ? game::parseJson(text)
-                                            : game::parseJson(text, static_cast<std::size_t>(maxDepth));
-  if (doc) return {true, doc->dump() + "\n" + doc->dump(2)};
-  const game::JsonError& e = doc.error();
-  switch (e.kind) {
-    case game::JsonError::Kind::Syntax:
-      return {false, e.what, e.byte};
-    case game::JsonError::Kind::NumberTooLarge:
-      return {false, e.what, 0};
-    case game::JsonError::Kind::TooDeep:
-      break;
-  }
-  return {false, "too deep", 0};
-}
+using game::json_oracle::ours;
+using game::json_oracle::Outcome;
+using game::json_oracle::theirs;
 
 void same(const Outcome& a, const Outcome& b) {
-  if (a.ok != b.ok || a.text != b.text || a.byte != b.byte) __builtin_trap();
+  if (!(a == b)) __builtin_trap();
 }
 
 }  // namespace

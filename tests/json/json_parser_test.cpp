@@ -15,56 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "support/json_oracle.h"
+
 namespace game {
 namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-  bool ok = false;
-  std::string text;  // compact and indented text, or the error's words
-  std::size_t byte = 0;
-  bool operator==(const Outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Outcome& o) {
-  return out << (o.ok ? "ok " : "error at byte ") << o.byte << ": " << o.text;
-}
-
-struct TooDeep {};
-
-// maxDepth < 0: no limit.
-Outcome theirs(std::string_view text, int maxDepth = -1) {
-  try {
-    const json doc = json::parse(text, [maxDepth](int depth, json::parse_event_t, json&) {
-      if (maxDepth >= 0 && depth > maxDepth) throw TooDeep{};
-      return true;
-    });
-    return {true, doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n" +
-                      doc.dump(2, ' ', false, json::error_handler_t::replace)};
-  } catch (const json::parse_error& e) {
-    return {false, e.what(), e.byte};
-  } catch (const json::exception& e) {
-    return {false, e.what(), 0};
-  } catch (const TooDeep&) {
-    return {false, "too deep", 0};
-  }
-}
-
-Outcome ours(std::string_view text, int maxDepth = -1) {
-  const JsonResult doc = maxDepth < 0 ? parseJson(text) : parseJson(text, static_cast<std::size_t>(maxDepth));
-  if (doc) return {true, doc->dump() + "\n" + doc->dump(2)};
-  const JsonError& e = doc.error();
-  switch (e.kind) {
-    case JsonError::Kind::Syntax:
-      return {false, e.what, e.byte};
-    case JsonError::Kind::NumberTooLarge:
-      return {false, e.what, 0};
-    case JsonError::Kind::TooDeep:
-      break;
-  }
-  return {false, "too deep", 0};
-}
+using json_oracle::ours;
+using json_oracle::Outcome;
+using json_oracle::theirs;
 
 // What the game's files and answers hold, and the ways a hand-edited file
 // goes wrong.
