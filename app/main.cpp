@@ -36,10 +36,7 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
-// `checkLater`: the session opened its first scene before checking the
-// rest (a headless start), and the check is still owed.
-int runConsole(const game::CommandLine& commandLine, game::GameSession& session, game::Console& console,
-               bool checkLater) {
+int runConsole(const game::CommandLine& commandLine, game::GameSession& session, game::Console& console) {
   std::ifstream scriptFile;
   const auto& script = commandLine.script;
   if (script) {
@@ -52,11 +49,9 @@ int runConsole(const game::CommandLine& commandLine, game::GameSession& session,
     if (!scriptFile) return fail("cannot read the script " + *script + " (" + std::strerror(errno) + ")", 2);
   }
   std::istream& in = script ? static_cast<std::istream&>(scriptFile) : std::cin;
-  // Runs the launch's check once, if it is still owed; false when it failed.
+  // Runs the launch's check if a headless start still owes it; false when it failed.
   auto checkOwed = [&] {
-    if (!checkLater) return true;
-    checkLater = false;
-    game::Result<void> checked = session.check();
+    game::Result<void> checked = session.checkOwed();
     if (!checked) fail(checked.error(), 1);
     return static_cast<bool>(checked);
   };
@@ -100,7 +95,7 @@ int runWindow(const game::CommandLine& commandLine, game::Warnings& warnings) {
       .warnings = &warnings,
       .audioWarnings = &audioWarnings,
       .runConsole = [&](game::GameSession& session,
-                        game::Console& console) { return runConsole(commandLine, session, console, false); },
+                        game::Console& console) { return runConsole(commandLine, session, console); },
       .fail = [](const std::string& message, int status) { return fail(message, status); },
   };
   return reinterpret_cast<game::RunWindow>(*entry)(run);
@@ -125,7 +120,7 @@ int main(int argc, char** argv) {
     auto started = game::GameSession::startFirstSceneFirst(commandLine->session, warnings);
     if (!started) return fail(started.error(), 1);
     game::Console console(**started);
-    return runConsole(*commandLine, **started, console, true);
+    return runConsole(*commandLine, **started, console);
   } catch (const std::exception& e) {
     // A FatalError (the game cannot go on), or the machine out of memory.
     return fail(e.what(), 1);

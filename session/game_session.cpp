@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/adverts/advert_components.h"
@@ -153,6 +154,7 @@ Result<std::unique_ptr<GameSession>> GameSession::startFirstSceneFirst(const Opt
   if (session->catalogue_.scenePaths().empty()) return session->noScenes();
   if (Result<void> opened = session->openFirstScene(); !opened) return fail(opened.error());
   if (session->settingsProblem_) return fail(*session->settingsProblem_);
+  session->checkOwed_ = true;
   return session;
 }
 
@@ -200,6 +202,11 @@ Result<void> GameSession::check() {
   if (settingsProblem_) return fail(*settingsProblem_);
   if (textsProblem_) return fail(*textsProblem_);
   return {};
+}
+
+Result<void> GameSession::checkOwed() {
+  if (!std::exchange(checkOwed_, false)) return {};
+  return check();
 }
 
 Result<void> GameSession::openFirstScene() {

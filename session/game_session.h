@@ -70,7 +70,7 @@ class GameSession {
   static Result<std::unique_ptr<GameSession>> start(const Options& options, Warnings& warnings, Services services = {});
   // The same, but the first scene opens before the others are checked, so
   // the first frame waits only for the scenes it shows. The caller runs
-  // check() after that frame and before the player can reach another scene.
+  // checkOwed() after that frame and before the player can reach another scene.
   static Result<std::unique_ptr<GameSession>> startFirstSceneFirst(const Options& options, Warnings& warnings,
                                                                    Services services = {});
 
@@ -82,6 +82,8 @@ class GameSession {
 
   // The launch check: every scene file, then the settings.
   Result<void> check();
+  // The check startFirstSceneFirst left owed, run once; ok when none is.
+  Result<void> checkOwed();
   // Opens --scene, or the start scene.
   Result<void> openFirstScene();
 
@@ -187,6 +189,7 @@ class GameSession {
   // The view's own stream of the same seed: where candidates are drawn
   // never touches what the game draws.
   PcgRandom placementRandom_;
+  bool checkOwed_ = false;        // opened by startFirstSceneFirst, check() not yet run
   std::uint64_t dealtScene_ = 0;  // the engine's count of scenes opened, at the last deal
   CountedAudio audio_;
   SceneCatalogue catalogue_;

@@ -67,10 +67,8 @@ extern "C" int tapsum_run_window(const game::WindowRun& run) {
     game::addWindowCommands(console, session, **frontend, audio);
     return run.runConsole(session, console);
   }
-  bool checked = false;
   auto settle = [&]() -> game::Result<void> {
-    checked = true;
-    if (game::Result<void> scenes = session.check(); !scenes) return scenes;
+    if (game::Result<void> scenes = session.checkOwed(); !scenes) return scenes;
     audio.start();
     if (auto icon = game::AppIcon::draw(run.session->scenesDir, kWindowIconSize)) {
       (*frontend)->setIcon(*icon);
@@ -82,9 +80,7 @@ extern "C" int tapsum_run_window(const game::WindowRun& run) {
   if (game::Result<void> played = (*frontend)->run(settle); !played) return run.fail(played.error(), 1);
   // A first turn that ended the game (closed, or a scene it opened is
   // broken) still owes the check, which names the first broken file.
-  if (!checked) {
-    if (game::Result<void> scenes = session.check(); !scenes) return run.fail(scenes.error(), 1);
-  }
+  if (game::Result<void> scenes = session.checkOwed(); !scenes) return run.fail(scenes.error(), 1);
   bool saved = session.saveIfChanged();
   if (const auto& fatal = session.fatalError()) return run.fail(*fatal, 1);
   return saved ? 0 : 1;
