@@ -156,21 +156,22 @@ EM_BOOL onAnimationFrame(double timeMs, void*) {
 // frame.
 void checkScenes(void*) {
   if (page->stopped) return;
-  if (Result<void> checked = page->session->check(); !checked) stop(checked.error());
+  if (Result<void> checked = page->session->checkOwed(); !checked) stop(checked.error());
 }
 
 // The first scene opens before the others are checked, so its frame shows
-// at once; the check follows it, and a broken scene or setting stops the
-// game then with the message the desktop gives before its first frame.
+// at once; the check follows it, and a broken scene stops the game then
+// with the message the desktop gives.
 void startGame(const Options& options, GameSession::Services services) {
   services.fetcher = &page->fetcher;
   services.urlOpener = &page->opener;
-  page->session = std::make_unique<GameSession>(options, page->warnings, std::move(services));
-  if (page->appearance) page->session->setAppearance(*page->appearance);
-  if (Result<void> opened = page->session->openFirstScene(); !opened) {
-    stop(opened.error());
+  auto started = GameSession::startFirstSceneFirst(options, page->warnings, std::move(services));
+  if (!started) {
+    stop(started.error());
     return;
   }
+  page->session = std::move(*started);
+  if (page->appearance) page->session->setAppearance(*page->appearance);
   page->console = std::make_unique<Console>(*page->session);
   page->frame = std::make_unique<PageFrame>(page->session->canvas());
   // A creative the page cannot show: the ad server that sent it hears so.
