@@ -4,8 +4,9 @@
 // plays, and the size of the stripped binary.
 //
 // The window runs on SDL's dummy video driver, which keeps every presented
-// frame as a picture when asked to: the second picture is the menu (the
-// first is the splash), so its appearance marks the first drawn menu frame.
+// frame as a picture when asked to: the first picture is the menu (the
+// splash hands over to it in the game's first frame, before any picture),
+// so its appearance marks the first drawn menu frame.
 // Where Xvfb is installed the memory is also measured in a real X window,
 // and the CPU time the window uses at rest (it sleeps until an event comes;
 // SDL's dummy driver has no events to wait on).
@@ -137,20 +138,19 @@ bool awaitFile(const std::filesystem::path& file, std::chrono::seconds limit) {
 }
 
 const std::vector<std::string> kDummyWindow = {"SDL_VIDEODRIVER=dummy", "SDL_VIDEO_DUMMY_SAVE_FRAMES=1"};
+// The dummy window's first kept picture, in the program's working folder.
+constexpr const char* kFirstPicture = "SDL_window1-00000001.bmp";
 
 // Starts the program `argsIn` gives for a fresh folder in a dummy window,
-// until its `frame`th picture is presented.
+// until its first picture is presented.
 void measureWindowStart(benchmark::State& state,
-                        const std::function<std::vector<std::string>(const std::filesystem::path&)>& argsIn,
-                        int frame) {
-  char picture[32];
-  std::snprintf(picture, sizeof picture, "SDL_window1-%08d.bmp", frame);
+                        const std::function<std::vector<std::string>(const std::filesystem::path&)>& argsIn) {
   for (auto _ : state) {
     bench::ScratchDir folder;
     const auto env = gameEnvironment(folder, kDummyWindow);
     auto start = Clock::now();
     Child window(argsIn(folder.path()), env, folder.path());
-    if (!window.started() || !awaitFile(folder.path() / picture, std::chrono::seconds(10))) {
+    if (!window.started() || !awaitFile(folder.path() / kFirstPicture, std::chrono::seconds(10))) {
       state.SkipWithError("the window never drew its frame");
       return;
     }
@@ -166,7 +166,7 @@ void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
   auto game = [](const std::filesystem::path& folder) {
     return std::vector<std::string>{TAPSUM_GAME_BINARY, "--data-dir", (folder / "data").string()};
   };
-  measureWindowStart(state, game, 2);
+  measureWindowStart(state, game);
   state.SetLabel("goal 1.2x BM_WindowFloorToFirstFrame");
 }
 BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -174,15 +174,15 @@ BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::
 // The least a window's start costs: SDL, the window and its renderer, one
 // cleared frame.
 void BM_WindowFloorToFirstFrame(benchmark::State& state) {
-  measureWindowStart(
-      state, [](const std::filesystem::path&) { return std::vector<std::string>{TAPSUM_WINDOW_FLOOR_BINARY}; }, 1);
+  measureWindowStart(state,
+                     [](const std::filesystem::path&) { return std::vector<std::string>{TAPSUM_WINDOW_FLOOR_BINARY}; });
 }
 BENCHMARK(BM_WindowFloorToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The window's close to the process's end, over 20 closes: a player who
 // closes the window sees it go at once every time, so the slowest counts.
 // Each game shows its menu a moment first, as a player would before closing:
-// on the dummy driver from its second kept picture on, in an X window for a
+// on the dummy driver from its first kept picture on, in an X window for a
 // second after its start.
 void measureCloses(benchmark::State& state, const std::vector<std::string>& display) {
   const bool dummy = display.empty();
@@ -191,7 +191,7 @@ void measureCloses(benchmark::State& state, const std::vector<std::string>& disp
     closes.clear();
     for (int i = 0; i < 20; ++i) {
       bench::ScratchDir folder;
-      const auto menuFrame = folder.path() / "SDL_window1-00000002.bmp";
+      const auto menuFrame = folder.path() / kFirstPicture;
       Child game({TAPSUM_GAME_BINARY, "--data-dir", (folder.path() / "data").string()},
                  gameEnvironment(folder, dummy ? kDummyWindow : display), folder.path());
       if (!game.started() || (dummy && !awaitFile(menuFrame, std::chrono::seconds(10)))) {

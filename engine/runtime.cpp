@@ -87,7 +87,7 @@ void Runtime::frame(double seconds) {
 
 std::optional<double> Runtime::secondsUntilDue() const {
   if (!scene_ || fatal_ || quit_) return std::nullopt;
-  if (pendingLoad_ || std::find(started_.begin(), started_.end(), false) != started_.end()) return 0.0;
+  if (!started()) return 0.0;
   if (flashed_ && !steadyFlashes_) return 0.0;  // each frame of a flash looks different
   for (const auto& object : scene_->objects()) {
     if (const AnimatorPart* animator = object->animatorPart(); animator && animator->speed() != 0) return 0.0;
@@ -96,6 +96,10 @@ std::optional<double> Runtime::secondsUntilDue() const {
   auto first = std::min_element(calls_.begin(), calls_.end(),
                                 [](const DelayedCall& a, const DelayedCall& b) { return a.dueNs < b.dueNs; });
   return static_cast<double>(std::max<std::int64_t>(0, first->dueNs - nowNs_)) / 1e9;
+}
+
+bool Runtime::started() const {
+  return scene_ && !pendingLoad_ && std::find(started_.begin(), started_.end(), false) == started_.end();
 }
 
 void Runtime::startPending() {

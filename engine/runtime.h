@@ -72,6 +72,10 @@ class Runtime final : public Engine {
   // animator playing), the time to the earliest delayed call, or nullopt
   // while nothing changes until a tap.
   std::optional<double> secondsUntilDue() const;
+  // Whether the scene is as its pictures should show it: every component
+  // has started and no load waits. A scene loaded at the end of a frame or
+  // a tap is not, until the next frame starts it.
+  bool started() const;
 
   // Engine
   void loadScene(std::string_view path) override;

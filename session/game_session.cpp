@@ -233,6 +233,11 @@ void GameSession::step(double seconds) {
   canvas_.invalidate();
 }
 
+void GameSession::stepShown(double seconds) {
+  step(seconds);
+  if (running() && !engine_.started()) step(0);
+}
+
 Runtime::TapResult GameSession::tap(std::string_view path) {
   // A full-screen advert lies over the scene: the tap is not the scene's.
   Runtime::TapResult result = engine_.tap(path, adverts_.fullScreen() != nullptr);

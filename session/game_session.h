@@ -91,6 +91,12 @@ class GameSession {
   bool running() const { return engine_.hasScene() && !engine_.fatalError() && !engine_.quitRequested(); }
   // One frame of `seconds` of game time.
   void step(double seconds);
+  // One frame as `step` runs it, for a frontend about to show its picture:
+  // a scene the frame loaded starts too, in a frame of no game time, so no
+  // picture shows a scene before its start has filled it in.
+  void stepShown(double seconds);
+  // Whether the scene is ready for a picture (Runtime::started).
+  bool sceneStarted() const { return engine_.started(); }
   // Uses the control at `path` as a player's tap would; refused (Covered)
   // while a full-screen advert shows.
   Runtime::TapResult tap(std::string_view path);

@@ -253,7 +253,7 @@ bool SdlFrontend::step(double seconds) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   if (!session_.running()) return false;
-  session_.step(seconds);
+  session_.stepShown(seconds);
   if (!session_.running()) return false;
   drewLastStep_ = drawIfChanged();
   return true;
@@ -299,7 +299,9 @@ Result<void> SdlFrontend::run(const std::function<Result<void>()>& settle) {
   // poll them every millisecond, dearer than the frames themselves.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const bool canSleep = driver != "dummy" && driver != "offscreen";
-  drawIfChanged();
+  // The first picture comes after the game's first frame, as every later
+  // one does: the splash hands over to the menu in that frame, so a picture
+  // of it before would only flash past.
   for (bool first = true;; first = false) {
     Uint32 started = SDL_GetTicks();
     Uint64 now = SDL_GetPerformanceCounter();

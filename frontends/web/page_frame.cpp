@@ -66,6 +66,7 @@ void PageFrame::pack(const DrawCommand& c, float* op) {
 }
 
 bool PageFrame::draw() {
+  if (!session_.sceneStarted()) return false;
   const DrawList& list = canvas_.draw();
   const std::size_t count = list.commands().size() + (testMedia_ ? 1 : 0);
   ops_.assign(count * kStride, 0.0f);

@@ -10,15 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "session/game_session.h"
 #include "view/canvas.h"
 
 namespace game {
 
 class PageFrame {
  public:
-  explicit PageFrame(Canvas& canvas) : canvas_(canvas) { ops_.reserve(4096); }
+  explicit PageFrame(GameSession& session) : session_(session), canvas_(session.canvas()) { ops_.reserve(4096); }
   // Packs the current draw list and asks the page to paint it, unless it is
-  // the picture painted last; says whether it asked.
+  // the picture painted last or the scene has yet to start (a tap that
+  // loaded one: the next frame starts and paints it); says whether it asked.
   bool draw();
 
   // Codes shared with frontends/web/site/page.js.
@@ -58,6 +60,7 @@ class PageFrame {
   // Hands the page the described frame when it differs from the last one.
   void mirror();
 
+  GameSession& session_;
   Canvas& canvas_;
   MediaFailed mediaFailed_;
   struct TestMedia {

@@ -136,7 +136,7 @@ EM_BOOL onAnimationFrame(double timeMs, void*) {
   double seconds = page->lastMs < 0 ? 0 : std::clamp((timeMs - page->lastMs) / 1000.0, 0.0, kLongestFrame);
   page->lastMs = timeMs;
   page->fetcher.deliver();
-  page->session->step(seconds);
+  page->session->stepShown(seconds);
   if (!checkRunning()) return EM_FALSE;
   reportScene();
   bool painted = page->frame->draw();
@@ -173,7 +173,7 @@ void startGame(const Options& options, GameSession::Services services) {
   page->session = std::move(*started);
   if (page->appearance) page->session->setAppearance(*page->appearance);
   page->console = std::make_unique<Console>(*page->session);
-  page->frame = std::make_unique<PageFrame>(page->session->canvas());
+  page->frame = std::make_unique<PageFrame>(*page->session);
   // A creative the page cannot show: the ad server that sent it hears so.
   page->frame->onMediaFailed([](const std::string& uri, const std::string& why) {
     page->warnings.warn(why);
@@ -404,7 +404,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     page->session = std::move(*started);
-    page->frame = std::make_unique<PageFrame>(page->session->canvas());
+    page->frame = std::make_unique<PageFrame>(*page->session);
     page->frame->draw();
     return 0;
   }

@@ -457,7 +457,8 @@ TEST_F(OffscreenWindow, WithoutADisplayTheWindowSaysSoAndNamesTheHeadlessOption)
 
 TEST_F(OffscreenWindow, TheWindowOpensOnTheMenuAndItsCloseEndsTheGame) {
   // The real window on SDL's dummy video driver, which keeps every frame it
-  // is shown as a picture in the working folder: the splash, then the menu.
+  // is shown as a picture in the working folder. The first is the menu as
+  // its start fills it in: the splash hands over to it before any picture.
   const auto folder = data_ / "window";
   std::filesystem::create_directories(folder);
   pid_t pid = ::fork();
@@ -471,8 +472,8 @@ TEST_F(OffscreenWindow, TheWindowOpensOnTheMenuAndItsCloseEndsTheGame) {
     ::_exit(127);
   }
   ASSERT_GT(pid, 0);
-  const auto menuFrame = folder / "SDL_window1-00000002.bmp";
-  // A generous wait for the second picture: it is there within a frame or two.
+  const auto menuFrame = folder / "SDL_window1-00000001.bmp";
+  // A generous wait for the first picture: it is there within a frame or two.
   for (int i = 0; i < 2000 && !std::filesystem::exists(menuFrame); ++i) ::usleep(10'000);
   // SDL turns this into the close of the window; the game ends after the
   // frame it is in, so the picture is whole once it has gone.
@@ -495,8 +496,10 @@ TEST_F(OffscreenWindow, TheWindowOpensOnTheMenuAndItsCloseEndsTheGame) {
     image.rgba.insert(image.rgba.end(), row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4);
   }
   SDL_FreeSurface(rgba);
-  // The Easy button's green face, where the menu lays it out.
+  // The Easy button's green face, where the menu lays it out, and on it the
+  // tier's score ("\u2605 0"), which the menu's start writes.
   EXPECT_GT(inkIn(image, layout("Scenes/Menu", "Canvas/Easy"), 6, near(0x7b, 0xd3, 0x89, 12)).count, 3000);
+  EXPECT_GT(inkIn(image, layout("Scenes/Menu", "Canvas/Easy/Score"), 6, near(0x1d, 0x2b, 0x44, 40)).count, 30);
 }
 
 // The window's first pictures wait only for the scenes they show; the rest

@@ -72,5 +72,35 @@ TEST_F(SessionDueTest, APickIsDueWhileItsFlashFadesAndSettlesAfter) {
   }
 }
 
+// What a frontend shows after each shown step: a scene loaded at the end of
+// a frame (the splash's hand-over) or by a tap has started, so its picture
+// is the one its start fills in, never the template before it. A plain
+// step, as the console steps, leaves that start to the next frame.
+class SessionShownTest : public GameFixture {};
+
+TEST_F(SessionShownTest, TheLaunchShowsTheMenuWithItsScoresFilledIn) {
+  open(scenes::kStart);
+  frames(1);
+  ASSERT_EQ(scenePath(), scenes::kMenu);
+  EXPECT_FALSE(session_->sceneStarted());
+  EXPECT_EQ(text("Canvas/Easy/Score"), "") << "the template, before the menu's start";
+  close();
+  open(scenes::kStart);
+  session_->stepShown(kFrame);
+  ASSERT_EQ(scenePath(), scenes::kMenu);
+  EXPECT_TRUE(session_->sceneStarted());
+  EXPECT_EQ(text("Canvas/Easy/Score"), "\u2605 0");
+}
+
+TEST_F(SessionShownTest, ASceneATapLoadedStartsInTheNextShownStep) {
+  open(scenes::kStart);
+  session_->stepShown(kFrame);
+  ASSERT_EQ(tap("Canvas/Medium"), Runtime::TapResult::Ok);
+  ASSERT_EQ(scenePath(), "Scenes/MediumScene");
+  EXPECT_FALSE(session_->sceneStarted()) << "loaded by the tap, started by the next frame";
+  session_->stepShown(kFrame);
+  EXPECT_TRUE(session_->sceneStarted());
+}
+
 }  // namespace
 }  // namespace game::testing

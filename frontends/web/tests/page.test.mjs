@@ -78,11 +78,28 @@ const near = (rgb, want) => rgb.every((v, i) => Math.abs(v - want[i]) <= 8);
 
 // Every visit has its own browser context (own storage), so they run side by side.
 describe('the page on a phone', { concurrency: true }, () => {
-  test('loads with no console error and draws the menu first', async (t) => {
-    const { page, errors } = await openPhone(t);
+  test('loads with no console error and paints the menu first, its scores already in', async (t) => {
+    // The texts of the first picture the game hands the page to paint.
+    const initScript = () => {
+      let hooks;
+      Object.defineProperty(window, 'tapsumPage', {
+        get: () => hooks,
+        set: (made) => {
+          const paint = made.paint;
+          made.paint = (ops, text) => {
+            if (window.firstPainted === undefined) window.firstPainted = new TextDecoder().decode(text);
+            paint(ops, text);
+          };
+          hooks = made;
+        },
+      });
+    };
+    const { page, errors } = await openPhone(t, { ...PHONE, initScript });
     await waitForScene(page, 'Scenes/Menu');
     const { texts } = await state(page);
     assert.equal(texts['Canvas/Easy'], 'Easy');
+    const first = await page.evaluate(() => window.firstPainted);
+    assert.ok(first.includes('Easy') && first.includes('\u2605 0'), `the first picture's texts: ${first}`);
     const box = await page.locator('canvas#game').boundingBox();
     assert.deepEqual(box, { x: 0, y: 0, width: 360, height: 640 }, 'the canvas fills the phone screen');
     assert.deepEqual(errors, []);
