@@ -179,6 +179,16 @@ void BM_WindowFloorToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFloorToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The same with the font library, the game's bold face and one line of text
+// drawn: no goal of its own, it shows how much of the game's start beyond
+// the floor is the font library's.
+void BM_WindowTextFloorToFirstFrame(benchmark::State& state) {
+  measureWindowStart(state, [](const std::filesystem::path&) {
+    return std::vector<std::string>{TAPSUM_WINDOW_TEXT_FLOOR_BINARY};
+  });
+}
+BENCHMARK(BM_WindowTextFloorToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // The window's close to the process's end, over 20 closes: a player who
 // closes the window sees it go at once every time, so the slowest counts.
 // Each game shows its menu a moment first, as a player would before closing:
