@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench_session.h"
+#include "in_turns.h"
 
 extern char** environ;
 
@@ -141,53 +142,66 @@ const std::vector<std::string> kDummyWindow = {"SDL_VIDEODRIVER=dummy", "SDL_VID
 // The dummy window's first kept picture, in the program's working folder.
 constexpr const char* kFirstPicture = "SDL_window1-00000001.bmp";
 
-// Starts the program `argsIn` gives for a fresh folder in a dummy window,
-// until its first picture is presented.
-void measureWindowStart(benchmark::State& state,
-                        const std::function<std::vector<std::string>(const std::filesystem::path&)>& argsIn) {
-  for (auto _ : state) {
-    bench::ScratchDir folder;
-    const auto env = gameEnvironment(folder, kDummyWindow);
-    auto start = Clock::now();
-    Child window(argsIn(folder.path()), env, folder.path());
-    if (!window.started() || !awaitFile(folder.path() / kFirstPicture, std::chrono::seconds(10))) {
-      state.SkipWithError("the window never drew its frame");
-      return;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (window.stop() != 0) {
-      state.SkipWithError("the window did not end cleanly on its close");
-      return;
-    }
+// Starts the program `argsIn` gives for a fresh folder in a dummy window:
+// the seconds until its first picture is presented, or why there was none.
+std::optional<double> windowStart(const std::function<std::vector<std::string>(const std::filesystem::path&)>& argsIn,
+                                  std::string& why) {
+  bench::ScratchDir folder;
+  const auto env = gameEnvironment(folder, kDummyWindow);
+  const auto args = argsIn(folder.path());
+  auto start = Clock::now();
+  Child window(args, env, folder.path());
+  if (!window.started() || !awaitFile(folder.path() / kFirstPicture, std::chrono::seconds(10))) {
+    why = args.front() + " never drew its frame";
+    return std::nullopt;
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (window.stop() != 0) {
+    why = args.front() + " did not end cleanly on its close";
+    return std::nullopt;
+  }
+  return seconds;
+}
+
+// The game's window start and its floors', taken in turns (in_turns.h).
+bench::InTurns& windowStarts() {
+  static bench::InTurns turns({
+      [](std::string& why) {
+        return windowStart(
+            [](const std::filesystem::path& folder) {
+              return std::vector<std::string>{TAPSUM_GAME_BINARY, "--data-dir", (folder / "data").string()};
+            },
+            why);
+      },
+      [](std::string& why) {
+        return windowStart(
+            [](const std::filesystem::path&) { return std::vector<std::string>{TAPSUM_WINDOW_FLOOR_BINARY}; }, why);
+      },
+      [](std::string& why) {
+        return windowStart(
+            [](const std::filesystem::path&) { return std::vector<std::string>{TAPSUM_WINDOW_TEXT_FLOOR_BINARY}; },
+            why);
+      },
+  });
+  return turns;
 }
 
 void BM_WindowColdStartToFirstMenuFrame(benchmark::State& state) {
-  auto game = [](const std::filesystem::path& folder) {
-    return std::vector<std::string>{TAPSUM_GAME_BINARY, "--data-dir", (folder / "data").string()};
-  };
-  measureWindowStart(state, game);
+  windowStarts().time(state, 0);
   state.SetLabel("goal 1.2x BM_WindowFloorToFirstFrame");
 }
-BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WindowColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The least a window's start costs: SDL, the window and its renderer, one
 // cleared frame.
-void BM_WindowFloorToFirstFrame(benchmark::State& state) {
-  measureWindowStart(state,
-                     [](const std::filesystem::path&) { return std::vector<std::string>{TAPSUM_WINDOW_FLOOR_BINARY}; });
-}
-BENCHMARK(BM_WindowFloorToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_WindowFloorToFirstFrame(benchmark::State& state) { windowStarts().time(state, 1); }
+BENCHMARK(BM_WindowFloorToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The same with the font library, the game's bold face and one line of text
 // drawn: no goal of its own, it shows how much of the game's start beyond
 // the floor is the font library's.
-void BM_WindowTextFloorToFirstFrame(benchmark::State& state) {
-  measureWindowStart(state, [](const std::filesystem::path&) {
-    return std::vector<std::string>{TAPSUM_WINDOW_TEXT_FLOOR_BINARY};
-  });
-}
-BENCHMARK(BM_WindowTextFloorToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_WindowTextFloorToFirstFrame(benchmark::State& state) { windowStarts().time(state, 2); }
+BENCHMARK(BM_WindowTextFloorToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The window's close to the process's end, over 20 closes: a player who
 // closes the window sees it go at once every time, so the slowest counts.
