@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include <charconv>
-#include <cstdlib>
 
 namespace game {
 
@@ -83,13 +82,8 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::
     } else if (flag == "--seed") {
       const std::string* given = value();
       if (!given) return noValue;
-      const std::string& text = *given;
-      std::uint64_t seed = 0;
-      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-      if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        return fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + text + "\"");
-      }
-      o.session.seed = seed;
+      o.session.seed = parseSeed(*given);
+      if (!o.session.seed) return fail("--seed needs " + std::string(kSeedTakes) + ", not \"" + *given + "\"");
     } else if (flag == "--scene") {
       const std::string* given = value();
       if (!given) return noValue;
@@ -113,13 +107,10 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::
     } else if (flag == "--ad-latency") {
       const std::string* given = value();
       if (!given) return noValue;
-      const std::string& text = *given;
-      char* end = nullptr;
-      double seconds = text.empty() ? -1 : std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) {
-        return fail("--ad-latency needs a number of seconds from 0 to 3600, not \"" + text + "\"");
+      o.session.adLatency = parseAdLatency(*given);
+      if (!o.session.adLatency) {
+        return fail("--ad-latency needs " + std::string(kAdLatencyTakes) + ", not \"" + *given + "\"");
       }
-      o.session.adLatency = seconds;
     } else if (flag == "--ad-tags") {
       const std::string* given = value();
       if (!given) return noValue;

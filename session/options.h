@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #ifndef TAPSUM_SCENES_DIR
 #define TAPSUM_SCENES_DIR "scenes"
@@ -31,5 +32,14 @@ struct Options {
   bool reducedMotion = false;
   bool highContrast = false;
 };
+
+// The seed and the advert latency as a run is given them in text (the
+// desktop's --seed and --ad-latency, the page's ?seed and ?adLatency):
+// nullopt for a text that is not one. The kTakes texts say what is, for
+// the message that names the flag.
+inline constexpr std::string_view kSeedTakes = "a whole number from 0 to 18446744073709551615";
+std::optional<std::uint64_t> parseSeed(std::string_view text);
+inline constexpr std::string_view kAdLatencyTakes = "a number of seconds from 0 to 3600";
+std::optional<double> parseAdLatency(std::string_view text);
 
 }  // namespace game

@@ -6,9 +6,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +23,7 @@
 #include "records/browser_texts.h"
 #include "records/local_storage.h"
 #include "session/game_session.h"
+#include "session/options.h"
 #include "text/text_catalogue.h"
 
 EM_JS(void, tapsum_page_warn, (const char* text), { console.warn(UTF8ToString(text)); });
@@ -416,22 +414,17 @@ int main(int argc, char** argv) {
     const std::string_view flag = argv[arg];
     const std::string_view text = argv[arg + 1];
     if (flag == "--seed") {
-      std::uint64_t seed = 0;
-      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-      if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        stop("?seed \"" + std::string(text) + "\" is not a whole number from 0 to 18446744073709551615");
+      options.seed = parseSeed(text);
+      if (!options.seed) {
+        stop("?seed \"" + std::string(text) + "\" is not " + std::string(kSeedTakes));
         return 0;
       }
-      options.seed = seed;
     } else if (flag == "--ad-latency") {
-      const std::string given(text);
-      char* end = nullptr;
-      const double seconds = given.empty() ? -1 : std::strtod(given.c_str(), &end);
-      if (given.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) {
-        stop("?adLatency \"" + std::string(text) + "\" is not a number of seconds from 0 to 3600");
+      options.adLatency = parseAdLatency(text);
+      if (!options.adLatency) {
+        stop("?adLatency \"" + std::string(text) + "\" is not " + std::string(kAdLatencyTakes));
         return 0;
       }
-      options.adLatency = seconds;
     } else {
       break;
     }
