@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "json/utf8_lead.h"
+
 namespace game {
 
 namespace {
@@ -308,22 +310,11 @@ class Lexer {
       }
       if (c < 0x20) return fault(controlCharacterMessage(c));
       // UTF-8: the lead byte says how many follow, and the range of the first.
-      int more = 0;
-      int low = 0x80, high = 0xBF;
-      if (c >= 0xC2 && c <= 0xDF) {
-        more = 1;
-      } else if (c >= 0xE0 && c <= 0xEF) {
-        more = 2;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-      } else if (c >= 0xF0 && c <= 0xF4) {
-        more = 3;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-      }
-      if (more == 0) return fault("invalid string: ill-formed UTF-8 byte");
+      const json_detail::Utf8Lead lead = json_detail::utf8Lead(static_cast<unsigned char>(c));
+      if (lead.length == 0) return fault("invalid string: ill-formed UTF-8 byte");
       string_ += static_cast<char>(c);
-      for (; more > 0; --more, low = 0x80, high = 0xBF) {
+      int low = lead.low, high = lead.high;
+      for (int more = lead.length - 1; more > 0; --more, low = 0x80, high = 0xBF) {
         const int next = get();
         if (next < low || next > high) return fault("invalid string: ill-formed UTF-8 byte");
         string_ += static_cast<char>(next);

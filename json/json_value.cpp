@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "json/utf8_lead.h"
+
 namespace game {
 
 JsonValue::JsonValue(std::string s) : type_(Type::String) { v_.s = new std::string(std::move(s)); }
@@ -400,20 +402,9 @@ void appendText(std::string& out, std::string_view s) {
       ++i;
       continue;
     }
-    // The sequence's length and the range its second byte must lie in.
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    }
+    const json_detail::Utf8Lead lead = json_detail::utf8Lead(c);
+    const int length = lead.length;
+    unsigned char low = lead.low, high = lead.high;
     std::size_t end = i + 1;
     bool whole = length > 0;
     for (int k = 1; whole && k < length; ++k, ++end, low = 0x80, high = 0xBF) {
