@@ -297,7 +297,8 @@ namespace {
 constexpr int kMaxSceneDepth = 64;
 
 // Where the nesting of lists and objects first passes kMaxSceneDepth, or
-// npos. Counted before parsing: a parser callback would slow every load.
+// npos. Counted over the whole text before parsing, so a file nested too
+// deep is named so whatever else is wrong with it.
 std::size_t tooDeepAt(std::string_view text) {
   int depth = 0;
   bool inString = false;

@@ -55,10 +55,9 @@ class SdlFrontend {
   // nothing can change until the player's input (nothing due on the game
   // clock, the picture as drawn, no sound playing) it sleeps until an event
   // comes. `settle` runs once, after the loop's first turn has drawn (the
-  // first scene is drawn before it, the one that scene opens at once, as
-  // the splash opens the menu, in it) and before the next turn takes any
-  // input: what the start needs but no first picture shows. Its failure
-  // ends the run and is returned.
+  // scene the first scene opens at once, as the splash opens the menu) and
+  // before the next turn takes any input: what the start needs but no first
+  // picture shows. Its failure ends the run and is returned.
   Result<void> run(const std::function<Result<void>()>& settle = {});
   // One turn of the loop: handles waiting events, runs a frame of `seconds`
   // and draws it. False once the game is over.
